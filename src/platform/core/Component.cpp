@@ -1,0 +1,52 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+
+namespace Platform {
+
+ObjectRef Component::GetObjectRef() const {
+    return _object->GetRef();
+}
+
+Engine& Component::GetEngine() const {
+    return _object->GetEngine();
+}
+
+Time& Component::GetTime() const {
+    return GetEngine().time;
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) {
+        return;
+    }
+    _enabled = enabled;
+    _object->GetScene().NotifyActivity(*this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _object->IsActiveInHierarchy() && !_object->IsDestroyed();
+}
+
+bool Component::IsDestroyed() const {
+    return _object->IsDestroyed();
+}
+
+void Component::ScheduleCall(Callback call, float delay) {
+    GetEngine().Calls().Schedule(call, delay);
+}
+
+void Component::CancelCall(Callback call) {
+    GetEngine().Calls().Cancel(call);
+}
+
+bool Component::IsCalling(Callback call) const {
+    return GetEngine().Calls().IsScheduled(call);
+}
+
+void Component::CancelAllInvokes() {
+    GetEngine().Calls().CancelAllOf(this);
+}
+
+} // namespace Platform

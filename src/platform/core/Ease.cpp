@@ -1,0 +1,131 @@
+#include "platform/core/Ease.h"
+
+#include "platform/core/Assert.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace Platform {
+
+namespace {
+
+constexpr float Pi = std::numbers::pi_v<float>;
+constexpr float BackOvershoot = 1.70158f;                    // about 10 % overshoot
+constexpr float BackOvershootInOut = BackOvershoot * 1.525f; // the same overshoot on each half
+constexpr float ElasticPeriod = 2.0f * Pi / 3.0f;
+constexpr float ElasticPeriodInOut = 2.0f * Pi / 4.5f;
+
+float OutBounce(float t) {
+    constexpr float Strength = 7.5625f;
+    constexpr float Span = 2.75f;
+    if (t < 1.0f / Span) {
+        return Strength * t * t;
+    }
+    if (t < 2.0f / Span) {
+        t -= 1.5f / Span;
+        return Strength * t * t + 0.75f;
+    }
+    if (t < 2.5f / Span) {
+        t -= 2.25f / Span;
+        return Strength * t * t + 0.9375f;
+    }
+    t -= 2.625f / Span;
+    return Strength * t * t + 0.984375f;
+}
+
+} // namespace
+
+float Evaluate(Ease ease, float t) {
+    // The ends are exact for every curve so that a finished tween lands on its value.
+    if (!(t > 0.0f)) {
+        return 0.0f;
+    }
+    if (t >= 1.0f) {
+        return 1.0f;
+    }
+    switch (ease) {
+    case Ease::Linear:
+        return t;
+    case Ease::InQuad:
+        return t * t;
+    case Ease::OutQuad:
+        return t * (2.0f - t);
+    case Ease::InOutQuad:
+        return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+    case Ease::InCubic:
+        return t * t * t;
+    case Ease::OutCubic: {
+        float u = 1.0f - t;
+        return 1.0f - u * u * u;
+    }
+    case Ease::InOutCubic: {
+        float u = 1.0f - t;
+        return t < 0.5f ? 4.0f * t * t * t : 1.0f - 4.0f * u * u * u;
+    }
+    case Ease::InQuart:
+        return t * t * t * t;
+    case Ease::OutQuart: {
+        float u = 1.0f - t;
+        return 1.0f - u * u * u * u;
+    }
+    case Ease::InOutQuart: {
+        float u = 1.0f - t;
+        return t < 0.5f ? 8.0f * t * t * t * t : 1.0f - 8.0f * u * u * u * u;
+    }
+    case Ease::InSine:
+        return 1.0f - std::cos(t * Pi * 0.5f);
+    case Ease::OutSine:
+        return std::sin(t * Pi * 0.5f);
+    case Ease::InOutSine:
+        return 0.5f * (1.0f - std::cos(t * Pi));
+    case Ease::InExpo:
+        return std::exp2(10.0f * t - 10.0f);
+    case Ease::OutExpo:
+        return 1.0f - std::exp2(-10.0f * t);
+    case Ease::InOutExpo:
+        return t < 0.5f ? 0.5f * std::exp2(20.0f * t - 10.0f) : 1.0f - 0.5f * std::exp2(10.0f - 20.0f * t);
+    case Ease::InCirc:
+        return 1.0f - std::sqrt(1.0f - t * t);
+    case Ease::OutCirc:
+        return std::sqrt(t * (2.0f - t));
+    case Ease::InOutCirc:
+        return t < 0.5f ? 0.5f * (1.0f - std::sqrt(1.0f - 4.0f * t * t))
+                        : 0.5f * (1.0f + std::sqrt(1.0f - (2.0f - 2.0f * t) * (2.0f - 2.0f * t)));
+    case Ease::InBack:
+        return t * t * ((BackOvershoot + 1.0f) * t - BackOvershoot);
+    case Ease::OutBack: {
+        float u = t - 1.0f;
+        return 1.0f + u * u * ((BackOvershoot + 1.0f) * u + BackOvershoot);
+    }
+    case Ease::InOutBack: {
+        constexpr float C = BackOvershootInOut;
+        if (t < 0.5f) {
+            float s = 2.0f * t;
+            return 0.5f * s * s * ((C + 1.0f) * s - C);
+        }
+        float s = 2.0f * t - 2.0f;
+        return 0.5f * (s * s * ((C + 1.0f) * s + C) + 2.0f);
+    }
+    case Ease::InElastic:
+        return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * ElasticPeriod);
+    case Ease::OutElastic:
+        return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * ElasticPeriod) + 1.0f;
+    case Ease::InOutElastic:
+        return t < 0.5f ? -0.5f * std::exp2(20.0f * t - 10.0f) *
+                              std::sin((20.0f * t - 11.125f) * ElasticPeriodInOut)
+                        : 0.5f * std::exp2(10.0f - 20.0f * t) *
+                                  std::sin((20.0f * t - 11.125f) * ElasticPeriodInOut) +
+                              1.0f;
+    case Ease::InBounce:
+        return 1.0f - OutBounce(1.0f - t);
+    case Ease::OutBounce:
+        return OutBounce(t);
+    case Ease::InOutBounce:
+        return t < 0.5f ? 0.5f * (1.0f - OutBounce(1.0f - 2.0f * t))
+                        : 0.5f * (1.0f + OutBounce(2.0f * t - 1.0f));
+    }
+    PLATFORM_ASSERT(false, "unknown ease");
+    return t;
+}
+
+} // namespace Platform

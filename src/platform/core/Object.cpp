@@ -1,0 +1,184 @@
+#include "platform/core/Object.h"
+
+#include "platform/core/Assert.h"
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+Object::Object(Scene& scene, std::string objectName) : name(std::move(objectName)), _scene(&scene) {
+}
+
+Object::~Object() {
+    // Components go first and newest first, so a component may still reach the ones it was built on.
+    while (!_components.empty()) {
+        _components.pop_back();
+    }
+}
+
+Engine& Object::GetEngine() const {
+    return _scene->GetEngine();
+}
+
+void Object::SetActive(bool active) {
+    if (_activeSelf == active) {
+        return;
+    }
+    _activeSelf = active;
+    RefreshActiveInHierarchy(_parent ? _parent->_activeInHierarchy : true);
+}
+
+void Object::RefreshActiveInHierarchy(bool parentActive) {
+    bool now = parentActive && _activeSelf;
+    if (now == _activeInHierarchy) {
+        return;
+    }
+    _activeInHierarchy = now;
+    for (const auto& component : _components) {
+        _scene->NotifyActivity(*component);
+    }
+    for (size_t i = 0; i < _children.size(); ++i) {
+        _children[i]->RefreshActiveInHierarchy(now);
+    }
+}
+
+void Object::SetPersistent(bool persistent) {
+    PLATFORM_ASSERT(!persistent || _parent == nullptr, "only a root object can persist across scene loads");
+    _persistent = persistent;
+}
+
+void Object::DetachFromParent() {
+    if (_parent) {
+        auto& siblings = _parent->_children;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+        _parent = nullptr;
+    } else {
+        _scene->RemoveRoot(*this);
+    }
+}
+
+void Object::SetParent(Object* parent, bool keepWorldPose) {
+    if (parent == _parent) {
+        return;
+    }
+    PLATFORM_ASSERT(parent != this && (parent == nullptr || !parent->IsChildOf(*this)),
+                    "an object cannot be parented under itself");
+    if (parent == this || (parent && parent->IsChildOf(*this))) {
+        return;
+    }
+    Vec3 worldPosition = GetPosition();
+    Quat worldRotation = GetRotation();
+    Vec3 worldScale = GetLossyScale();
+
+    DetachFromParent();
+    _parent = parent;
+    if (parent) {
+        parent->_children.push_back(this);
+        _persistent = false;
+    } else {
+        _scene->AddRoot(*this);
+    }
+
+    if (keepWorldPose) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        Vec3 parentScale = parent ? parent->GetLossyScale() : Vec3(1.0f);
+        auto safeDivide = [](float a, float b) {
+            return b != 0.0f ? a / b : a;
+        };
+        _localScale = {safeDivide(worldScale.x, parentScale.x), safeDivide(worldScale.y, parentScale.y),
+                       safeDivide(worldScale.z, parentScale.z)};
+    }
+    RefreshActiveInHierarchy(parent ? parent->_activeInHierarchy : true);
+}
+
+Object* Object::GetChild(size_t index) const {
+    PLATFORM_ASSERT(index < _children.size(), "child index out of range");
+    return index < _children.size() ? _children[index] : nullptr;
+}
+
+Object* Object::FindChild(std::string_view childName) const {
+    for (Object* child : _children) {
+        if (child->name == childName) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+Object* Object::FindDescendant(std::string_view descendantName) const {
+    for (Object* child : _children) {
+        if (child->name == descendantName) {
+            return child;
+        }
+        if (Object* found = child->FindDescendant(descendantName)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+size_t Object::GetSiblingIndex() const {
+    const std::vector<Object*>& siblings = _parent ? _parent->_children : _scene->Roots();
+    return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Object::SetSiblingIndex(size_t index) {
+    std::vector<Object*>& siblings = _parent ? _parent->_children : _scene->_roots;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    index = std::min(index, siblings.size());
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
+}
+
+bool Object::IsChildOf(const Object& ancestor) const {
+    for (const Object* walk = _parent; walk; walk = walk->_parent) {
+        if (walk == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Mat4 Object::GetLocalToWorld() const {
+    Mat4 local = ComposeTrs(_localPosition, _localRotation, _localScale);
+    return _parent ? _parent->GetLocalToWorld() * local : local;
+}
+
+Vec3 Object::TransformPoint(Vec3 local) const {
+    return Vec3(GetLocalToWorld() * Vec4(local, 1.0f));
+}
+
+Vec3 Object::InverseTransformPoint(Vec3 world) const {
+    return Vec3(GetWorldToLocal() * Vec4(world, 1.0f));
+}
+
+Vec3 Object::GetPosition() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
+
+void Object::SetPosition(Vec3 position) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+}
+
+Quat Object::GetRotation() const {
+    return _parent ? _parent->GetRotation() * _localRotation : _localRotation;
+}
+
+void Object::SetRotation(Quat rotation) {
+    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->GetRotation()) * rotation : rotation);
+}
+
+Vec3 Object::GetLossyScale() const {
+    return _parent ? _parent->GetLossyScale() * _localScale : _localScale;
+}
+
+void Object::Attach(std::unique_ptr<Component> component) {
+    PLATFORM_ASSERT(!_destroyed, "adding a component to a destroyed object");
+    component->_object = this;
+    Component& added = *component;
+    _components.push_back(std::move(component));
+    _scene->Register(added);
+}
+
+} // namespace Platform

@@ -1,0 +1,154 @@
+#pragma once
+// A scene object: identity (name, tag, layer), an active flag, a transform in a parent/children
+// hierarchy and the components that give it behaviour. Objects are made and destroyed by the Scene.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/ObjectRef.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+class Engine;
+class Scene;
+
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object();
+
+    std::string name;
+    std::string tag;
+    int layer = 0; // 0..31, for ray-cast masks
+
+    ObjectRef GetRef() const { return _ref; }
+    Scene& GetScene() const { return *_scene; }
+    Engine& GetEngine() const;
+
+    // Activity. Deactivating an object disables every component beneath it.
+    bool IsActiveSelf() const { return _activeSelf; }
+    bool IsActiveInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+    bool IsDestroyed() const { return _destroyed; }
+    // Persistent objects survive a scene reload.
+    bool IsPersistent() const { return _persistent; }
+    void SetPersistent(bool persistent);
+
+    // Hierarchy.
+    Object* GetParent() const { return _parent; }
+    void SetParent(Object* parent, bool keepWorldPose = true);
+    size_t ChildCount() const { return _children.size(); }
+    Object* GetChild(size_t index) const;
+    Object* FindChild(std::string_view childName) const;
+    // Depth-first search of the whole subtree, self excluded.
+    Object* FindDescendant(std::string_view descendantName) const;
+    size_t GetSiblingIndex() const;
+    void SetSiblingIndex(size_t index);
+    bool IsChildOf(const Object& ancestor) const;
+
+    // Local pose, relative to the parent.
+    Vec3 GetLocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vec3 position) { _localPosition = position; }
+    Quat GetLocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quat rotation) { _localRotation = glm::normalize(rotation); }
+    Vec3 GetLocalEulerAngles() const { return QuatToEuler(_localRotation); }
+    void SetLocalEulerAngles(Vec3 degrees) { _localRotation = EulerToQuat(degrees); }
+    Vec3 GetLocalScale() const { return _localScale; }
+    void SetLocalScale(Vec3 scale) { _localScale = scale; }
+
+    // World pose.
+    Vec3 GetPosition() const;
+    void SetPosition(Vec3 position);
+    Quat GetRotation() const;
+    void SetRotation(Quat rotation);
+    Vec3 GetEulerAngles() const { return QuatToEuler(GetRotation()); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
+    // Scale as seen in the world; exact without rotated non-uniform parents.
+    Vec3 GetLossyScale() const;
+    Mat4 GetLocalToWorld() const;
+    Mat4 GetWorldToLocal() const { return glm::inverse(GetLocalToWorld()); }
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return GetRotation() * local; }
+    Vec3 Forward() const { return TransformDirection({0, 0, 1}); }
+    Vec3 Right() const { return TransformDirection({1, 0, 0}); }
+    Vec3 Up() const { return TransformDirection({0, 1, 0}); }
+
+    // Components. Adding during a scene build defers the creation hooks to the end of the build.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        Attach(std::move(component));
+        return added;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& component : _components) {
+            if (auto* match = dynamic_cast<T*>(component.get())) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
+    // Self first, then the subtree depth-first in child order.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) {
+            return nullptr;
+        }
+        if (T* own = GetComponent<T>()) {
+            return own;
+        }
+        for (Object* child : _children) {
+            if (T* found = child->GetComponentInChildren<T>(includeInactive)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) {
+            return;
+        }
+        for (const auto& component : _components) {
+            if (auto* match = dynamic_cast<T*>(component.get())) {
+                out.push_back(match);
+            }
+        }
+        for (Object* child : _children) {
+            child->GetComponentsInChildren<T>(out, includeInactive);
+        }
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    const std::vector<Object*>& Children() const { return _children; }
+
+private:
+    friend class Scene;
+    Object(Scene& scene, std::string objectName);
+
+    void Attach(std::unique_ptr<Component> component);
+    void RefreshActiveInHierarchy(bool parentActive);
+    void DetachFromParent();
+
+    Scene* _scene;
+    ObjectRef _ref;
+    Object* _parent = nullptr;
+    std::vector<Object*> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+    Vec3 _localPosition{0.0f};
+    Quat _localRotation = QuatIdentity();
+    Vec3 _localScale{1.0f};
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _destroyed = false;
+    bool _persistent = false;
+};
+
+} // namespace Platform

@@ -1,0 +1,287 @@
+#include "platform/core/Scene.h"
+
+#include "platform/core/Assert.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+Scene::Scene(Engine& engine) : _engine(&engine) {
+}
+
+Scene::~Scene() {
+    // Children before parents is not needed: objects only own their components.
+    _components.clear();
+    _objects.clear();
+}
+
+Object& Scene::CreateObject(std::string name, Object* parent) {
+    auto object = std::unique_ptr<Object>(new Object(*this, std::move(name)));
+    Object& created = *object;
+    created._ref = _registry.Add(&created);
+    _objects.push_back(std::move(object));
+    if (parent) {
+        created._parent = parent;
+        parent->_children.push_back(&created);
+        created._activeInHierarchy = parent->_activeInHierarchy;
+    } else {
+        _roots.push_back(&created);
+    }
+    return created;
+}
+
+void Scene::Destroy(Object& object) {
+    if (object._destroyed) {
+        return;
+    }
+    MarkDestroyed(object);
+    _sweepNeeded = true;
+}
+
+void Scene::MarkDestroyed(Object& object) {
+    object._destroyed = true;
+    for (Object* child : object._children) {
+        MarkDestroyed(*child);
+    }
+}
+
+void Scene::Clear() {
+    for (Object* root : _roots) {
+        if (!root->_persistent) {
+            MarkDestroyed(*root);
+        }
+    }
+    _sweepNeeded = true;
+    Sweep();
+}
+
+void Scene::Sweep() {
+    if (!_sweepNeeded) {
+        return;
+    }
+    _sweepNeeded = false;
+    // Disable hooks run while every doomed object still exists.
+    for (const auto& object : _objects) {
+        if (!object->_destroyed) {
+            continue;
+        }
+        for (const auto& component : object->_components) {
+            if (component->_enabledNotified) {
+                component->_enabledNotified = false;
+                component->OnDisable();
+            }
+        }
+    }
+    auto doomed = [](Component* component) {
+        return component->_object->_destroyed;
+    };
+    std::erase_if(_components, doomed);
+    std::erase_if(_added, doomed);
+    std::erase_if(_awaitingCreate, doomed);
+    std::erase_if(_awaitingFirstFrame, doomed);
+    for (const auto& object : _objects) {
+        if (!object->_destroyed) {
+            continue;
+        }
+        if (object->_parent == nullptr) {
+            RemoveRoot(*object);
+        } else if (!object->_parent->_destroyed) {
+            auto& siblings = object->_parent->_children;
+            siblings.erase(std::find(siblings.begin(), siblings.end(), object.get()));
+        }
+        _registry.Remove(object->_ref);
+    }
+    std::erase_if(_objects, [](const std::unique_ptr<Object>& object) { return object->_destroyed; });
+}
+
+void Scene::Build(const std::function<void()>& build) {
+    ++_buildDepth;
+    build();
+    --_buildDepth;
+    if (_buildDepth == 0) {
+        FlushCreated();
+    }
+}
+
+void Scene::FlushCreated() {
+    // Hooks may build more; keep the depth up so those join the queue instead of running inside us.
+    ++_buildDepth;
+    std::vector<Component*> batch;
+    while (!_awaitingCreate.empty()) {
+        batch.swap(_awaitingCreate);
+        _awaitingCreate.clear();
+        std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+            return a->executionOrder < b->executionOrder;
+        });
+        for (Component* component : batch) {
+            if (component->_object->_destroyed || component->_created) {
+                continue;
+            }
+            component->_created = true;
+            _added.push_back(component);
+            _awaitingFirstFrame.push_back(component);
+            component->OnCreate();
+            NotifyActivity(*component);
+        }
+        batch.clear();
+    }
+    --_buildDepth;
+}
+
+void Scene::Register(Component& component) {
+    if (_buildDepth > 0) {
+        _awaitingCreate.push_back(&component);
+        return;
+    }
+    component._created = true;
+    _added.push_back(&component);
+    _awaitingFirstFrame.push_back(&component);
+    component.OnCreate();
+    NotifyActivity(component);
+}
+
+void Scene::NotifyActivity(Component& component) {
+    if (!component._created) {
+        return;
+    }
+    bool wanted = component.IsActiveAndEnabled();
+    if (wanted == component._enabledNotified) {
+        return;
+    }
+    component._enabledNotified = wanted;
+    if (wanted) {
+        component.OnEnable();
+    } else {
+        component.OnDisable();
+    }
+}
+
+void Scene::AddRoot(Object& object) {
+    _roots.push_back(&object);
+}
+
+void Scene::RemoveRoot(Object& object) {
+    auto found = std::find(_roots.begin(), _roots.end(), &object);
+    if (found != _roots.end()) {
+        _roots.erase(found);
+    }
+}
+
+ObjectRef Scene::Renew(Object& object) {
+    object._ref = _registry.Renew(object._ref);
+    return object._ref;
+}
+
+Object* Scene::Find(std::string_view name) const {
+    for (Object* root : _roots) {
+        if (root->_destroyed) {
+            continue;
+        }
+        if (root->name == name) {
+            return root;
+        }
+        if (Object* found = root->FindDescendant(name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+Object* Scene::FindWithTag(std::string_view tag) const {
+    for (const auto& object : _objects) {
+        if (!object->_destroyed && object->tag == tag) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+void Scene::MergeAdded() {
+    for (Component* component : _added) {
+        auto at = std::upper_bound(
+            _components.begin(), _components.end(), component,
+            [](const Component* a, const Component* b) { return a->executionOrder < b->executionOrder; });
+        _components.insert(at, component);
+    }
+    _added.clear();
+}
+
+template <class Hook>
+void Scene::ForEachRunning(Hook hook) {
+    // The list only changes at merges and sweeps, which never happen inside a phase.
+    size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = _components[i];
+        if (component->_started && component->IsActiveAndEnabled()) {
+            hook(*component);
+        }
+    }
+}
+
+void Scene::RunFirstFrames() {
+    MergeAdded();
+    _firstFrameScratch.swap(_awaitingFirstFrame);
+    _awaitingFirstFrame.clear();
+    for (Component* component : _firstFrameScratch) {
+        if (component->_object->_destroyed || component->_started) {
+            continue;
+        }
+        if (component->IsActiveAndEnabled()) {
+            component->_started = true;
+            component->OnFirstFrame();
+        } else {
+            _awaitingFirstFrame.push_back(component);
+        }
+    }
+    _firstFrameScratch.clear();
+    MergeAdded();
+}
+
+void Scene::RunFixedStep() {
+    ForEachRunning([](Component& component) { component.OnFixedStep(); });
+}
+
+void Scene::RunFrame() {
+    ForEachRunning([](Component& component) { component.OnFrame(); });
+}
+
+void Scene::RunLateFrame() {
+    ForEachRunning([](Component& component) { component.OnLateFrame(); });
+}
+
+// Application events reach every live component, started or not: a pause may come before the first frame.
+void Scene::DeliverPause(bool paused) {
+    MergeAdded();
+    size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (_components[i]->IsActiveAndEnabled()) {
+            _components[i]->OnPause(paused);
+        }
+    }
+}
+
+void Scene::DeliverQuit() {
+    MergeAdded();
+    size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (_components[i]->IsActiveAndEnabled()) {
+            _components[i]->OnQuit();
+        }
+    }
+}
+
+void Scene::DeliverContact(Object& object, const Contact& contact) {
+    if (object._destroyed) {
+        return;
+    }
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component& component = *object._components[i];
+        if (component._created && component.IsActiveAndEnabled()) {
+            component.OnContact(contact);
+        }
+    }
+}
+
+} // namespace Platform

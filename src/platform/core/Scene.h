@@ -1,0 +1,90 @@
+#pragma once
+// Owns every object and runs the components' hooks. Creation hooks of a build (a scene builder or
+// a pool's item template) wait until the build ends, so components can find each other. Destroying
+// flags the object now and frees it at the end of the frame.
+
+#include "platform/core/ObjectRegistry.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+class Component;
+class Engine;
+class Object;
+struct Contact;
+
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& GetEngine() const { return *_engine; }
+    const std::string& Name() const { return _name; }
+
+    Object& CreateObject(std::string name, Object* parent = nullptr);
+    void Destroy(Object& object);
+    // Everything but the persistent objects, at once; used by a scene reload.
+    void Clear();
+
+    // Runs build with creation hooks held back until it returns; builds may nest.
+    void Build(const std::function<void()>& build);
+    bool IsBuilding() const { return _buildDepth > 0; }
+
+    // First root-level or nested object with this name, active or not.
+    Object* Find(std::string_view name) const;
+    Object* FindWithTag(std::string_view tag) const;
+    const std::vector<Object*>& Roots() const { return _roots; }
+    size_t ObjectCount() const { return _objects.size(); }
+    const ObjectRegistry& Registry() const { return _registry; }
+    Object* Resolve(ObjectRef ref) const { return _registry.Resolve(ref); }
+    bool IsAlive(ObjectRef ref) const { return _registry.IsAlive(ref); }
+    ObjectRef Renew(Object& object);
+
+    // Frame phases, called by the Engine.
+    void RunFirstFrames();
+    void RunFixedStep();
+    void RunFrame();
+    void RunLateFrame();
+    void DeliverPause(bool paused);
+    void DeliverQuit();
+    void DeliverContact(Object& object, const Contact& contact);
+    void Sweep();
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class Engine;
+
+    void SetName(std::string name) { _name = std::move(name); }
+    void Register(Component& component);
+    void AddRoot(Object& object);
+    void RemoveRoot(Object& object);
+    void NotifyActivity(Component& component);
+    void FlushCreated();
+    void MergeAdded();
+    void MarkDestroyed(Object& object);
+    template <class Hook>
+    void ForEachRunning(Hook hook);
+
+    Engine* _engine;
+    std::string _name;
+    ObjectRegistry _registry;
+    std::vector<std::unique_ptr<Object>> _objects;
+    std::vector<Object*> _roots;
+    std::vector<Component*> _components; // every live component, sorted by execution order
+    std::vector<Component*> _added;      // created since the last merge
+    std::vector<Component*> _awaitingCreate;
+    std::vector<Component*> _awaitingFirstFrame;
+    std::vector<Component*> _firstFrameScratch;
+    int _buildDepth = 0;
+    bool _sweepNeeded = false;
+};
+
+} // namespace Platform

@@ -1,0 +1,139 @@
+#include "platform/core/LogCapture.h"
+#include "support/EngineFixture.h"
+#include "support/HookRecorder.h"
+
+#include <algorithm>
+
+using namespace Platform;
+using Support::HookRecorder;
+
+namespace {
+
+class SceneTest : public Support::EngineFixture {
+protected:
+    std::vector<std::string> journal;
+
+    // The hooks of one label, in order.
+    std::vector<std::string> Of(const std::string& label) const {
+        std::vector<std::string> out;
+        for (const std::string& line : journal) {
+            if (line.rfind(label + ":", 0) == 0) {
+                out.push_back(line.substr(label.size() + 1));
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(SceneTest, ABuildCreatesInExecutionOrderThenAddOrder) {
+    GetScene().Build([&] {
+        Object& a = Make("a");
+        a.AddComponent<HookRecorder>(journal, "controller", 100);
+        a.AddComponent<HookRecorder>(journal, "first");
+        Make("b").AddComponent<HookRecorder>(journal, "second");
+        // Nothing runs while the build is open.
+        EXPECT_TRUE(journal.empty());
+    });
+    EXPECT_EQ(journal, (std::vector<std::string>{"first:create", "first:enable", "second:create",
+                                                 "second:enable", "controller:create", "controller:enable"}));
+}
+
+TEST_F(SceneTest, FrameHooksRunInTheirPhasesAndFirstFrameComesOnce) {
+    Make("a").AddComponent<HookRecorder>(journal, "a");
+    journal.clear();
+    engine.time.fixedDeltaTime = 1.0f / 60.0f;
+    Frames(2);
+    EXPECT_EQ(Of("a"),
+              (std::vector<std::string>{"first", "fixed", "frame", "late", "fixed", "frame", "late"}));
+}
+
+TEST_F(SceneTest, InactiveComponentsWaitForTheirFirstFrame) {
+    engine.time.fixedDeltaTime = 10.0f; // no fixed steps in these frames
+    Object& a = Make("a");
+    a.SetActive(false);
+    a.AddComponent<HookRecorder>(journal, "a");
+    Frames(1);
+    EXPECT_EQ(Of("a"), (std::vector<std::string>{"create"}));
+    a.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Of("a"), (std::vector<std::string>{"create", "enable", "first", "frame", "late"}));
+}
+
+TEST_F(SceneTest, DestroyWaitsForTheEndOfTheFrame) {
+    Object& doomed = Make("doomed");
+    Object& child = Make("child", &doomed);
+    child.AddComponent<HookRecorder>(journal, "child");
+    ObjectRef childRef = child.GetRef();
+    size_t before = GetScene().ObjectCount();
+
+    GetScene().Destroy(doomed);
+    EXPECT_TRUE(child.IsDestroyed());
+    EXPECT_TRUE(GetScene().IsAlive(childRef)) << "still there until the sweep";
+    Frames(1);
+    EXPECT_FALSE(GetScene().IsAlive(childRef));
+    EXPECT_EQ(GetScene().ObjectCount(), before - 2);
+    // A destroyed component gets its disable hook and no more frames.
+    EXPECT_EQ(Of("child"), (std::vector<std::string>{"create", "enable", "disable"}));
+}
+
+TEST_F(SceneTest, ReloadKeepsPersistentObjectsAndRebuilds) {
+    int builds = 0;
+    engine.RegisterScene("Game", [&](Engine& e) {
+        ++builds;
+        e.GetScene().CreateObject("level").AddComponent<HookRecorder>(journal,
+                                                                      "level" + std::to_string(builds));
+    });
+    ASSERT_TRUE(engine.LoadSceneNow("Game"));
+    Object& keeper = Make("audio");
+    keeper.SetPersistent(true);
+    keeper.AddComponent<HookRecorder>(journal, "audio");
+    Frames(1);
+
+    ASSERT_TRUE(engine.LoadScene("Game"));
+    EXPECT_EQ(builds, 1) << "a load takes effect at the end of the frame";
+    Frames(1);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(GetScene().Find("audio"), &keeper);
+    EXPECT_EQ(Of("level1").back(), "disable");
+    EXPECT_EQ(Of("level2"), (std::vector<std::string>{"create", "enable"}));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "audio:disable"), 0);
+
+    LogCapture log;
+    EXPECT_FALSE(engine.LoadScene("Nowhere"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no scene named Nowhere"));
+}
+
+TEST_F(SceneTest, ApplicationEventsReachEveryActiveComponent) {
+    Make("a").AddComponent<HookRecorder>(journal, "a");
+    Object& off = Make("off");
+    off.AddComponent<HookRecorder>(journal, "off");
+    off.SetActive(false);
+    journal.clear();
+
+    engine.Pause(true);
+    engine.Pause(true); // a repeat is not a second event
+    engine.Pause(false);
+    engine.Quit();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:pause", "a:resume", "a:quit"}));
+}
+
+TEST_F(SceneTest, ComponentsAddedDuringAFrameStartOnTheNext) {
+    struct Spawner final : Component {
+        std::vector<std::string>* journal;
+        bool done = false;
+        void OnFrame() override {
+            if (!done) {
+                done = true;
+                GetObject().GetScene().CreateObject("late").AddComponent<HookRecorder>(*journal, "late");
+            }
+        }
+    };
+    engine.time.fixedDeltaTime = 10.0f;
+    Make("spawner").AddComponent<Spawner>().journal = &journal;
+    Frames(1);
+    EXPECT_EQ(Of("late"), (std::vector<std::string>{"create", "enable"}));
+    Frames(1);
+    EXPECT_EQ(Of("late"), (std::vector<std::string>{"create", "enable", "first", "frame", "late"}));
+}
+
+} // namespace
