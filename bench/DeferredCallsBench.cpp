@@ -33,11 +33,12 @@ void BM_DeferredCalls10k(benchmark::State& state) {
         ++rounds;
     }
     benchmark::DoNotOptimize(counter.fired);
+    uint64_t allocations = Bench::AllocationCount() - allocationsBefore;
     state.counters["ns_per_call"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 10000,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_warm"] = static_cast<double>(Bench::AllocationCount() - allocationsBefore) /
-                                    static_cast<double>(std::max<int64_t>(1, rounds - 1));
+    state.counters["allocs_warm"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(1, rounds - 1));
 }
 BENCHMARK(BM_DeferredCalls10k)->Unit(benchmark::kMicrosecond);
 

@@ -10,8 +10,6 @@ namespace Platform {
 namespace {
 
 constexpr float Pi = std::numbers::pi_v<float>;
-constexpr float BackOvershoot = 1.70158f;                    // about 10 % overshoot
-constexpr float BackOvershootInOut = BackOvershoot * 1.525f; // the same overshoot on each half
 constexpr float ElasticPeriod = 2.0f * Pi / 3.0f;
 constexpr float ElasticPeriodInOut = 2.0f * Pi / 4.5f;
 
@@ -35,43 +33,8 @@ float OutBounce(float t) {
 
 } // namespace
 
-float Evaluate(Ease ease, float t) {
-    // The ends are exact for every curve so that a finished tween lands on its value.
-    if (!(t > 0.0f)) {
-        return 0.0f;
-    }
-    if (t >= 1.0f) {
-        return 1.0f;
-    }
+float Detail::EvaluateCurve(Ease ease, float t) {
     switch (ease) {
-    case Ease::Linear:
-        return t;
-    case Ease::InQuad:
-        return t * t;
-    case Ease::OutQuad:
-        return t * (2.0f - t);
-    case Ease::InOutQuad:
-        return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
-    case Ease::InCubic:
-        return t * t * t;
-    case Ease::OutCubic: {
-        float u = 1.0f - t;
-        return 1.0f - u * u * u;
-    }
-    case Ease::InOutCubic: {
-        float u = 1.0f - t;
-        return t < 0.5f ? 4.0f * t * t * t : 1.0f - 4.0f * u * u * u;
-    }
-    case Ease::InQuart:
-        return t * t * t * t;
-    case Ease::OutQuart: {
-        float u = 1.0f - t;
-        return 1.0f - u * u * u * u;
-    }
-    case Ease::InOutQuart: {
-        float u = 1.0f - t;
-        return t < 0.5f ? 8.0f * t * t * t * t : 1.0f - 8.0f * u * u * u * u;
-    }
     case Ease::InSine:
         return 1.0f - std::cos(t * Pi * 0.5f);
     case Ease::OutSine:
@@ -91,31 +54,15 @@ float Evaluate(Ease ease, float t) {
     case Ease::InOutCirc:
         return t < 0.5f ? 0.5f * (1.0f - std::sqrt(1.0f - 4.0f * t * t))
                         : 0.5f * (1.0f + std::sqrt(1.0f - (2.0f - 2.0f * t) * (2.0f - 2.0f * t)));
-    case Ease::InBack:
-        return t * t * ((BackOvershoot + 1.0f) * t - BackOvershoot);
-    case Ease::OutBack: {
-        float u = t - 1.0f;
-        return 1.0f + u * u * ((BackOvershoot + 1.0f) * u + BackOvershoot);
-    }
-    case Ease::InOutBack: {
-        constexpr float C = BackOvershootInOut;
-        if (t < 0.5f) {
-            float s = 2.0f * t;
-            return 0.5f * s * s * ((C + 1.0f) * s - C);
-        }
-        float s = 2.0f * t - 2.0f;
-        return 0.5f * (s * s * ((C + 1.0f) * s + C) + 2.0f);
-    }
     case Ease::InElastic:
         return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * ElasticPeriod);
     case Ease::OutElastic:
         return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * ElasticPeriod) + 1.0f;
-    case Ease::InOutElastic:
-        return t < 0.5f ? -0.5f * std::exp2(20.0f * t - 10.0f) *
-                              std::sin((20.0f * t - 11.125f) * ElasticPeriodInOut)
-                        : 0.5f * std::exp2(10.0f - 20.0f * t) *
-                                  std::sin((20.0f * t - 11.125f) * ElasticPeriodInOut) +
-                              1.0f;
+    case Ease::InOutElastic: {
+        float wave = std::sin((20.0f * t - 11.125f) * ElasticPeriodInOut);
+        return t < 0.5f ? -0.5f * std::exp2(20.0f * t - 10.0f) * wave
+                        : 0.5f * std::exp2(10.0f - 20.0f * t) * wave + 1.0f;
+    }
     case Ease::InBounce:
         return 1.0f - OutBounce(1.0f - t);
     case Ease::OutBounce:
@@ -123,6 +70,8 @@ float Evaluate(Ease ease, float t) {
     case Ease::InOutBounce:
         return t < 0.5f ? 0.5f * (1.0f - OutBounce(1.0f - 2.0f * t))
                         : 0.5f * (1.0f + OutBounce(2.0f * t - 1.0f));
+    default:
+        break;
     }
     PLATFORM_ASSERT(false, "unknown ease");
     return t;

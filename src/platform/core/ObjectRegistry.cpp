@@ -38,12 +38,4 @@ ObjectRef ObjectRegistry::Renew(ObjectRef ref) {
     return {ref.index, _slots[ref.index].generation};
 }
 
-Object* ObjectRegistry::Resolve(ObjectRef ref) const {
-    if (ref.index >= _slots.size()) {
-        return nullptr;
-    }
-    const Slot& slot = _slots[ref.index];
-    return slot.generation == ref.generation ? slot.object : nullptr;
-}
-
 } // namespace Platform

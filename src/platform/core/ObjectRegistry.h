@@ -17,7 +17,13 @@ public:
     // The object stays, but every handle given out so far goes stale (an object back in its pool).
     ObjectRef Renew(ObjectRef ref);
 
-    Object* Resolve(ObjectRef ref) const;
+    Object* Resolve(ObjectRef ref) const {
+        if (ref.index >= _slots.size()) {
+            return nullptr;
+        }
+        const Slot& slot = _slots[ref.index];
+        return slot.generation == ref.generation ? slot.object : nullptr;
+    }
     // A none handle names no object and is always alive: callbacks of plain functions.
     bool IsAlive(ObjectRef ref) const { return ref.IsNone() || Resolve(ref) != nullptr; }
     size_t LiveCount() const { return _live; }

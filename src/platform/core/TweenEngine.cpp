@@ -5,6 +5,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/ObjectRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Platform {
@@ -13,6 +14,9 @@ namespace {
 
 // Below this many dead records, compaction outside Update is not worth a pass.
 constexpr size_t CompactThreshold = 64;
+// A pass that lands within this much of its end has ended: sixty frames of 1/60 s add up to a hair
+// under one second in floats, and a one-second tween should still end on the sixtieth.
+constexpr float PassEndTolerance = 1e-5f;
 
 // a (1 - t) + b t lands exactly on b at t = 1, which a + (b - a) t does not.
 float Mix(float a, float b, float t) {
@@ -72,48 +76,60 @@ TweenEngine::TweenEngine(const ObjectRegistry& registry) : _registry(&registry) 
 }
 
 void TweenEngine::Reserve(size_t count) {
-    _records.reserve(count);
+    _timing.reserve(count);
+    _values.reserve(count);
+    _extras.reserve(count);
     _slots.reserve(count);
     _completions.reserve(count);
-    _texts.reserve(count);
 }
 
 // Creation.
 
-Tween TweenEngine::Make(Kind kind, ObjectRef owner, const void* key, void* target, float duration) {
+size_t TweenEngine::Make(Kind kind, ObjectRef owner, const void* key, void* target, float duration) {
     PLATFORM_ASSERT(!_accessing, "a tween getter or setter made a tween");
     PLATFORM_ASSERT(duration >= 0.0f && std::isfinite(duration),
                     "tween duration must be finite and not negative");
     if (_accessing) {
-        return Tween(*this, TweenHandle{});
+        return NotFound;
     }
-    if (!_updating && _dead >= CompactThreshold && _dead * 2 >= _records.size()) {
+    if (!_updating && _dead >= CompactThreshold && _dead * 2 >= _timing.size()) {
         Compact();
     }
     uint32_t slot = AcquireSlot();
-    Record& record = _records.emplace_back();
-    record.kind = kind;
-    record.owner = owner;
-    record.key = key;
-    record.target = target;
-    record.ease = _defaultEase;
-    record.slot = slot;
+    size_t record = _timing.size();
+    Timing& timing = _timing.emplace_back();
+    timing.kind = kind;
+    timing.ease = _defaultEase;
     if (duration > 0.0f) {
-        record.rate = 1.0f / duration;
+        timing.rate = 1.0f / duration;
     } else {
-        record.flags = Instant;
+        timing.flags = Instant;
     }
-    _slots[slot].link = static_cast<uint32_t>(_records.size() - 1);
+    Values& values = _values.emplace_back();
+    values.target = target;
+    values.owner = owner;
+    Extra& extra = _extras.emplace_back();
+    extra.key = key;
+    extra.slot = slot;
+    _slots[slot].link = static_cast<uint32_t>(record);
     ++_active;
+    return record;
+}
+
+Tween TweenEngine::HandleOf(size_t record) {
+    if (record == NotFound) {
+        return Tween(*this, TweenHandle{});
+    }
+    uint32_t slot = _extras[record].slot;
     return Tween(*this, TweenHandle{slot, _slots[slot].generation});
 }
 
 Tween TweenEngine::MakeTransform(Kind kind, Object& object, Vec4 to, float duration) {
-    Tween tween = Make(kind, object.GetRef(), &object, &object, duration);
-    if (Record* record = Find(tween.Handle())) {
-        Store4(record->to, to);
+    size_t record = Make(kind, object.GetRef(), &object, &object, duration);
+    if (record != NotFound) {
+        Store4(_values[record].to, to);
     }
-    return tween;
+    return HandleOf(record);
 }
 
 Tween TweenEngine::Move(Object& object, Vec3 to, float duration) {
@@ -153,45 +169,43 @@ Tween TweenEngine::Scale(Object& object, float uniform, float duration) {
 Tween TweenEngine::Jump(Object& object, Vec3 to, float power, int jumps, float duration) {
     PLATFORM_ASSERT(jumps >= 1, "a jump tween needs at least one jump");
     Tween tween = MakeTransform(Kind::Jump, object, Vec4(to, power), duration);
-    if (Record* record = Find(tween.Handle())) {
-        record->from[3] = static_cast<float>(jumps < 1 ? 1 : jumps);
+    size_t record = Find(tween.Handle());
+    if (record != NotFound) {
+        _values[record].from[3] = static_cast<float>(jumps < 1 ? 1 : jumps);
     }
     return tween;
 }
 
 Tween TweenEngine::LocalJump(Object& object, Vec3 to, float power, int jumps, float duration) {
     Tween tween = Jump(object, to, power, jumps, duration);
-    if (Record* record = Find(tween.Handle())) {
-        record->kind = Kind::LocalJump;
+    size_t record = Find(tween.Handle());
+    if (record != NotFound) {
+        _timing[record].kind = Kind::LocalJump;
     }
     return tween;
 }
 
 Tween TweenEngine::Float(ObjectRef owner, const void* key, float& field, float to, float duration) {
-    Tween tween = Make(Kind::Field, owner, key, &field, duration);
-    if (Record* record = Find(tween.Handle())) {
-        record->to[0] = to;
+    size_t record = Make(Kind::Field, owner, key, &field, duration);
+    if (record != NotFound) {
+        _values[record].to[0] = to;
     }
-    return tween;
+    return HandleOf(record);
 }
 
 Tween TweenEngine::Float(Component& owner, float& field, float to, float duration) {
     return Float(owner.GetObjectRef(), &owner, field, to, duration);
 }
 
-Tween TweenEngine::Float(float& field, float to, float duration) {
-    return Float(ObjectRef{}, &field, field, to, duration);
-}
-
 Tween TweenEngine::Float(ObjectRef owner, const void* key, FloatAccess access, float to, float duration) {
     PLATFORM_ASSERT(access.get != nullptr && access.set != nullptr,
                     "a float tween needs a getter and a setter");
-    Tween tween = Make(Kind::FloatAccessor, owner, key, access.context, duration);
-    if (Record* record = Find(tween.Handle())) {
-        record->functions.value = {access.get, access.set};
-        record->to[0] = to;
+    size_t record = Make(Kind::FloatAccessor, owner, key, access.context, duration);
+    if (record != NotFound) {
+        _extras[record].functions.value = {access.get, access.set};
+        _values[record].to[0] = to;
     }
-    return tween;
+    return HandleOf(record);
 }
 
 Tween TweenEngine::Float(Component& owner, FloatAccess access, float to, float duration) {
@@ -201,12 +215,12 @@ Tween TweenEngine::Float(Component& owner, FloatAccess access, float to, float d
 Tween TweenEngine::Channel(ObjectRef owner, const void* key, ChannelAccess access, Vec4 to, float duration) {
     PLATFORM_ASSERT(access.get != nullptr && access.set != nullptr,
                     "a channel tween needs a getter and a setter");
-    Tween tween = Make(Kind::Channel, owner, key, access.context, duration);
-    if (Record* record = Find(tween.Handle())) {
-        record->functions.channel = {access.get, access.set};
-        Store4(record->to, to);
+    size_t record = Make(Kind::Channel, owner, key, access.context, duration);
+    if (record != NotFound) {
+        _extras[record].functions.channel = {access.get, access.set};
+        Store4(_values[record].to, to);
     }
-    return tween;
+    return HandleOf(record);
 }
 
 Tween TweenEngine::Channel(Component& owner, ChannelAccess access, Vec4 to, float duration) {
@@ -216,14 +230,23 @@ Tween TweenEngine::Channel(Component& owner, ChannelAccess access, Vec4 to, floa
 Tween TweenEngine::Text(ObjectRef owner, const void* key, TextAccess access, std::string_view to,
                         float duration) {
     PLATFORM_ASSERT(access.set != nullptr, "a text tween needs a setter");
-    Tween tween = Make(Kind::Text, owner, key, access.context, duration);
-    if (Record* record = Find(tween.Handle())) {
-        record->functions.text = access.set;
-        record->to[0] = static_cast<float>(CountCharacters(to));
-        record->from[0] = -1.0f; // nothing written yet
-        _texts[record->slot].assign(to);
+    size_t record = Make(Kind::Text, owner, key, access.context, duration);
+    if (record != NotFound) {
+        uint32_t text;
+        if (_freeTexts.empty()) {
+            text = static_cast<uint32_t>(_texts.size());
+            _texts.emplace_back();
+            _freeTexts.reserve(_texts.size());
+        } else {
+            text = _freeTexts.back();
+            _freeTexts.pop_back();
+        }
+        _texts[text].assign(to);
+        _extras[record].functions.text = {access.set, text};
+        _values[record].to[0] = static_cast<float>(CountCharacters(to));
+        _values[record].from[0] = -1.0f; // nothing written yet
     }
-    return tween;
+    return HandleOf(record);
 }
 
 Tween TweenEngine::Text(Component& owner, TextAccess access, std::string_view to, float duration) {
@@ -239,140 +262,156 @@ void TweenEngine::Update(float deltaTime, float unscaledDeltaTime) {
     }
     _updating = true;
     // Tweens made by completions land past `count` and wait for the next update.
-    size_t count = _records.size();
+    size_t count = _timing.size();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        Record& record = _records[i];
-        if (record.kind == Kind::Dead) {
+        if (_timing[i].kind == Kind::Dead) {
             --_dead;
             continue;
         }
-        Outcome outcome = Advance(record, (record.flags & Unscaled) ? unscaledDeltaTime : deltaTime);
+        Timing& timing = _timing[i];
+        float step = (timing.flags & Unscaled) ? unscaledDeltaTime : deltaTime;
+        // The common case in line: started, inside its pass, owner alive.
+        if ((timing.flags & (Started | Instant)) == Started) {
+            const Values& values = _values[i];
+            float progress = timing.time + step * timing.rate;
+            if (progress < 1.0f - PassEndTolerance &&
+                (values.owner.IsNone() || _registry->IsAlive(values.owner))) {
+                timing.time = progress;
+                float eased = Evaluate(timing.ease, (timing.flags & Backward) ? 1.0f - progress : progress);
+                if (timing.kind == Kind::Field) {
+                    *static_cast<float*>(values.target) = Mix(values.from[0], values.to[0], eased);
+                } else {
+                    Apply(i, eased);
+                }
+                if (kept != i) {
+                    MoveRecord(i, kept);
+                }
+                ++kept;
+                continue;
+            }
+        }
+        Outcome outcome = Advance(i, step);
         if (outcome == Outcome::Running) {
             if (kept != i) {
-                _records[kept] = record;
-                _slots[record.slot].link = static_cast<uint32_t>(kept);
-                record.kind = Kind::Dead; // the vacated place is never counted or visited again
+                MoveRecord(i, kept);
             }
             ++kept;
             continue;
         }
-        uint32_t slot = record.slot;
-        record.kind = Kind::Dead;
-        Callback completion = _completions[slot];
-        ReleaseSlot(slot);
+        Callback completion = _completions[_extras[i].slot];
+        Retire(i);
         if (outcome == Outcome::Finished && completion && _registry->IsAlive(completion.Owner())) {
-            completion(); // may grow _records: `record` is not used past this point
+            completion(); // may grow the arrays: no reference into them is held across this call
         }
     }
-    for (size_t i = count; i < _records.size(); ++i) {
-        Record& record = _records[i];
-        if (record.kind == Kind::Dead) {
+    for (size_t i = count; i < _timing.size(); ++i) {
+        if (_timing[i].kind == Kind::Dead) {
             --_dead;
             continue;
         }
         if (kept != i) {
-            _records[kept] = record;
-            _slots[record.slot].link = static_cast<uint32_t>(kept);
+            MoveRecord(i, kept);
         }
         ++kept;
     }
-    _records.erase(_records.begin() + static_cast<std::ptrdiff_t>(kept), _records.end());
+    Truncate(kept);
     _updating = false;
 }
 
-TweenEngine::Outcome TweenEngine::Advance(Record& record, float deltaTime) {
-    if (!record.owner.IsNone() && !_registry->IsAlive(record.owner)) {
+TweenEngine::Outcome TweenEngine::Advance(size_t record, float deltaTime) {
+    Timing& timing = _timing[record];
+    ObjectRef owner = _values[record].owner;
+    if (!owner.IsNone() && !_registry->IsAlive(owner)) {
         return Outcome::Stale;
     }
-    if (!(record.flags & Started)) {
-        record.delay -= deltaTime;
-        if (record.delay > 0.0f) {
+    if (!(timing.flags & Started)) {
+        timing.time -= deltaTime;
+        if (timing.time > 0.0f) {
             return Outcome::Running;
         }
-        deltaTime = -record.delay; // the part of this frame after the delay ran out
-        record.delay = 0.0f;
-        record.flags |= Started;
+        deltaTime = -timing.time; // the part of this frame after the delay ran out
+        timing.time = 0.0f;
+        timing.flags |= Started;
         Capture(record);
     }
-    float progress = record.progress + deltaTime * record.rate;
-    if (progress >= 1.0f || (record.flags & Instant)) {
-        if (EndPasses(record, progress)) {
-            Apply(record, (record.flags & Backward) ? 0.0f : 1.0f);
+    float progress = timing.time + deltaTime * timing.rate;
+    if (progress >= 1.0f - PassEndTolerance || (timing.flags & Instant)) {
+        if (EndPasses(timing, progress)) {
+            Apply(record, (timing.flags & Backward) ? 0.0f : 1.0f);
             return Outcome::Finished;
         }
     }
-    record.progress = progress;
-    Apply(record, Evaluate(record.ease, (record.flags & Backward) ? 1.0f - progress : progress));
+    timing.time = progress;
+    Apply(record, Evaluate(timing.ease, (timing.flags & Backward) ? 1.0f - progress : progress));
     return Outcome::Running;
 }
 
-bool TweenEngine::EndPasses(Record& record, float& progress) {
-    bool yoyo = (record.flags & Yoyo) != 0;
+bool TweenEngine::EndPasses(Timing& timing, float& progress) {
+    bool yoyo = (timing.flags & Yoyo) != 0;
     auto finish = [&] {
         // The last pass runs backwards when an odd number of passes follow the current one.
-        if (yoyo && ((record.passesLeft - 1) & 1)) {
-            record.flags ^= Backward;
+        if (yoyo && ((timing.passesLeft - 1) & 1)) {
+            timing.flags ^= Backward;
         }
         return true;
     };
-    if (record.flags & Instant) {
-        if (record.passesLeft >= 0) {
+    if (timing.flags & Instant) {
+        if (timing.passesLeft >= 0) {
             return finish();
         }
         progress = 1.0f; // a zero-length pass forever: hold its end
         return false;
     }
-    float whole = std::floor(progress);
-    if (record.passesLeft >= 0 && whole >= static_cast<float>(record.passesLeft)) {
+    float whole = std::floor(progress + PassEndTolerance);
+    if (timing.passesLeft >= 0 && whole >= static_cast<float>(timing.passesLeft)) {
         return finish();
     }
-    if (record.passesLeft >= 0) {
-        record.passesLeft -= static_cast<int32_t>(whole);
+    if (timing.passesLeft >= 0) {
+        timing.passesLeft -= static_cast<int32_t>(whole);
     }
-    progress -= whole;
-    if (yoyo && std::fmod(whole, 2.0f) != 0.0f) {
-        record.flags ^= Backward;
+    progress = std::max(0.0f, progress - whole);
+    bool odd = std::floor(whole * 0.5f) * 2.0f != whole; // exact for whole numbers, and no libm call
+    if (yoyo && odd) {
+        timing.flags ^= Backward;
     }
     return false;
 }
 
-void TweenEngine::Capture(Record& record) {
-    auto* object = static_cast<Object*>(record.target);
-    switch (record.kind) {
+void TweenEngine::Capture(size_t record) {
+    Values& values = _values[record];
+    const Extra& extra = _extras[record];
+    auto* object = static_cast<Object*>(values.target);
+    Kind kind = _timing[record].kind;
+    switch (kind) {
     case Kind::Field:
-        record.from[0] = *static_cast<float*>(record.target);
+        values.from[0] = *static_cast<float*>(values.target);
         break;
     case Kind::FloatAccessor:
         _accessing = true;
-        record.from[0] = record.functions.value.get(record.target);
+        values.from[0] = extra.functions.value.get(values.target);
         _accessing = false;
         break;
     case Kind::Channel:
         _accessing = true;
-        Store4(record.from, record.functions.channel.get(record.target));
+        Store4(values.from, extra.functions.channel.get(values.target));
         _accessing = false;
         break;
     case Kind::Position:
     case Kind::Jump:
-        Store3(record.from, object->GetPosition());
+        Store3(values.from, object->GetPosition());
         break;
     case Kind::LocalPosition:
     case Kind::LocalJump:
-        Store3(record.from, object->GetLocalPosition());
+        Store3(values.from, object->GetLocalPosition());
         break;
     case Kind::Rotation:
-    case Kind::LocalRotation: {
-        Quat from = record.kind == Kind::Rotation ? object->GetRotation() : object->GetLocalRotation();
-        // q and -q are the same rotation; pick the target on the near side for the short way.
-        if (glm::dot(from, LoadQuat(record.to)) < 0.0f) {
-            StoreQuat(record.to, -LoadQuat(record.to));
-        }
-        StoreQuat(record.from, from);
+    case Kind::LocalRotation:
+        // glm::slerp picks the near one of q and -q, so the turn takes the short way.
+        StoreQuat(values.from, kind == Kind::Rotation ? object->GetRotation() : object->GetLocalRotation());
         break;
-    }
     case Kind::Scale:
-        Store3(record.from, object->GetLocalScale());
+        Store3(values.from, object->GetLocalScale());
         break;
     case Kind::Text:
     case Kind::Dead:
@@ -380,22 +419,25 @@ void TweenEngine::Capture(Record& record) {
     }
 }
 
-void TweenEngine::Apply(Record& record, float eased) {
-    auto* object = static_cast<Object*>(record.target);
-    switch (record.kind) {
+void TweenEngine::Apply(size_t record, float eased) {
+    const Values& values = _values[record];
+    const Extra& extra = _extras[record];
+    auto* object = static_cast<Object*>(values.target);
+    Kind kind = _timing[record].kind;
+    switch (kind) {
     case Kind::Field:
-        *static_cast<float*>(record.target) = Mix(record.from[0], record.to[0], eased);
+        *static_cast<float*>(values.target) = Mix(values.from[0], values.to[0], eased);
         break;
     case Kind::FloatAccessor:
         _accessing = true;
-        record.functions.value.set(record.target, Mix(record.from[0], record.to[0], eased));
+        extra.functions.value.set(values.target, Mix(values.from[0], values.to[0], eased));
         _accessing = false;
         break;
     case Kind::Channel: {
-        Vec4 value(Mix(record.from[0], record.to[0], eased), Mix(record.from[1], record.to[1], eased),
-                   Mix(record.from[2], record.to[2], eased), Mix(record.from[3], record.to[3], eased));
+        Vec4 value(Mix(values.from[0], values.to[0], eased), Mix(values.from[1], values.to[1], eased),
+                   Mix(values.from[2], values.to[2], eased), Mix(values.from[3], values.to[3], eased));
         _accessing = true;
-        record.functions.channel.set(record.target, value);
+        extra.functions.channel.set(values.target, value);
         _accessing = false;
         break;
     }
@@ -403,17 +445,17 @@ void TweenEngine::Apply(Record& record, float eased) {
         ApplyText(record, eased);
         break;
     case Kind::Position:
-        object->SetPosition(Mix3(record.from, record.to, eased));
+        object->SetPosition(Mix3(values.from, values.to, eased));
         break;
     case Kind::LocalPosition:
-        object->SetLocalPosition(Mix3(record.from, record.to, eased));
+        object->SetLocalPosition(Mix3(values.from, values.to, eased));
         break;
     case Kind::Rotation:
     case Kind::LocalRotation: {
-        Quat from = LoadQuat(record.from);
-        Quat to = LoadQuat(record.to);
+        Quat from = LoadQuat(values.from);
+        Quat to = LoadQuat(values.to);
         Quat value = eased == 0.0f ? from : (eased == 1.0f ? to : glm::slerp(from, to, eased));
-        if (record.kind == Kind::Rotation) {
+        if (kind == Kind::Rotation) {
             object->SetRotation(value);
         } else {
             object->SetLocalRotation(value);
@@ -421,17 +463,17 @@ void TweenEngine::Apply(Record& record, float eased) {
         break;
     }
     case Kind::Scale:
-        object->SetLocalScale(Mix3(record.from, record.to, eased));
+        object->SetLocalScale(Mix3(values.from, values.to, eased));
         break;
     case Kind::Jump:
     case Kind::LocalJump: {
         // Each jump is a parabola over its share of the eased progress, so the path is the same
         // whatever the ease and only the speed along it changes.
-        float phase = eased * record.from[3];
+        float phase = eased * values.from[3];
         phase -= std::floor(phase);
-        Vec3 value = Mix3(record.from, record.to, eased);
-        value.y += record.to[3] * 4.0f * phase * (1.0f - phase);
-        if (record.kind == Kind::Jump) {
+        Vec3 value = Mix3(values.from, values.to, eased);
+        value.y += values.to[3] * 4.0f * phase * (1.0f - phase);
+        if (kind == Kind::Jump) {
             object->SetPosition(value);
         } else {
             object->SetLocalPosition(value);
@@ -443,27 +485,26 @@ void TweenEngine::Apply(Record& record, float eased) {
     }
 }
 
-void TweenEngine::ApplyText(Record& record, float eased) {
-    float total = record.to[0];
+void TweenEngine::ApplyText(size_t record, float eased) {
+    Values& values = _values[record];
+    const Extra& extra = _extras[record];
+    float total = values.to[0];
     float shown = std::round(Clamp01(eased) * total);
-    if (shown == record.from[0]) {
+    if (shown == values.from[0]) {
         return;
     }
-    record.from[0] = shown;
-    const std::string& text = _texts[record.slot];
+    values.from[0] = shown;
+    const std::string& text = _texts[extra.functions.text.text];
     std::string_view prefix(text.data(), PrefixBytes(text, static_cast<size_t>(shown)));
     _accessing = true;
-    record.functions.text(record.target, prefix);
+    extra.functions.text.set(values.target, prefix);
     _accessing = false;
 }
 
 // Kills and queries.
 
-TweenEngine::Record* TweenEngine::Find(TweenHandle handle) {
-    if (!IsPlaying(handle)) {
-        return nullptr;
-    }
-    return &_records[_slots[handle.index].link];
+size_t TweenEngine::Find(TweenHandle handle) const {
+    return IsPlaying(handle) ? _slots[handle.index].link : NotFound;
 }
 
 bool TweenEngine::IsPlaying(TweenHandle handle) const {
@@ -485,8 +526,8 @@ int TweenEngine::KillByKey(const void* key) {
     }
     int killed = 0;
     // Backwards, so that a record dropped from the end does not shift the ones still to visit.
-    for (size_t i = _records.size(); i-- > 0;) {
-        if (_records[i].kind != Kind::Dead && _records[i].key == key) {
+    for (size_t i = _timing.size(); i-- > 0;) {
+        if (_timing[i].kind != Kind::Dead && _extras[i].key == key) {
             KillRecord(i);
             ++killed;
         }
@@ -500,34 +541,55 @@ void TweenEngine::KillAll() {
         return;
     }
     if (_updating) {
-        for (size_t i = 0; i < _records.size(); ++i) {
-            if (_records[i].kind != Kind::Dead) {
+        for (size_t i = 0; i < _timing.size(); ++i) {
+            if (_timing[i].kind != Kind::Dead) {
                 KillRecord(i);
             }
         }
         return;
     }
-    for (const Record& record : _records) {
-        if (record.kind != Kind::Dead) {
-            ReleaseSlot(record.slot);
+    for (size_t i = 0; i < _timing.size(); ++i) {
+        if (_timing[i].kind != Kind::Dead) {
+            Retire(i);
         }
     }
-    _records.clear();
+    Truncate(0);
     _dead = 0;
 }
 
-void TweenEngine::KillRecord(size_t index) {
-    Record& record = _records[index];
-    record.kind = Kind::Dead;
-    ReleaseSlot(record.slot);
-    if (!_updating && index + 1 == _records.size()) {
-        _records.pop_back();
+void TweenEngine::KillRecord(size_t record) {
+    Retire(record);
+    if (!_updating && record + 1 == _timing.size()) {
+        Truncate(record);
     } else {
         ++_dead;
     }
 }
 
 // Storage.
+
+void TweenEngine::Retire(size_t record) {
+    Timing& timing = _timing[record];
+    if (timing.kind == Kind::Text) {
+        _freeTexts.push_back(_extras[record].functions.text.text);
+    }
+    timing.kind = Kind::Dead;
+    ReleaseSlot(_extras[record].slot);
+}
+
+void TweenEngine::MoveRecord(size_t from, size_t to) {
+    _timing[to] = _timing[from];
+    _values[to] = _values[from];
+    _extras[to] = _extras[from];
+    _slots[_extras[to].slot].link = static_cast<uint32_t>(to);
+    _timing[from].kind = Kind::Dead; // the vacated place is never counted or visited again
+}
+
+void TweenEngine::Truncate(size_t count) {
+    _timing.resize(count);
+    _values.resize(count);
+    _extras.resize(count);
+}
 
 uint32_t TweenEngine::AcquireSlot() {
     if (_freeSlot != TweenHandle::NoIndex) {
@@ -537,7 +599,6 @@ uint32_t TweenEngine::AcquireSlot() {
     }
     _slots.emplace_back();
     _completions.emplace_back();
-    _texts.emplace_back();
     return static_cast<uint32_t>(_slots.size() - 1);
 }
 
@@ -553,17 +614,16 @@ void TweenEngine::ReleaseSlot(uint32_t slot) {
 
 void TweenEngine::Compact() {
     size_t kept = 0;
-    for (size_t i = 0; i < _records.size(); ++i) {
-        if (_records[i].kind == Kind::Dead) {
+    for (size_t i = 0; i < _timing.size(); ++i) {
+        if (_timing[i].kind == Kind::Dead) {
             continue;
         }
         if (kept != i) {
-            _records[kept] = _records[i];
-            _slots[_records[kept].slot].link = static_cast<uint32_t>(kept);
+            MoveRecord(i, kept);
         }
         ++kept;
     }
-    _records.erase(_records.begin() + static_cast<std::ptrdiff_t>(kept), _records.end());
+    Truncate(kept);
     _dead = 0;
 }
 

@@ -4,7 +4,7 @@
 // kill key (the Object* for transform tweens, otherwise the key it was given, usually a component).
 //
 // Storage: slots with generation counts and an intrusive free list name the tweens; the running
-// ones sit in a dense array in creation order, so later tweens of the same value win. Nothing is
+// ones sit in dense arrays in creation order, so a later tween of the same value wins. Nothing is
 // allocated once the arrays have grown to the game's load. Completions may make and kill tweens
 // during Update: records are only marked dead there and compacted as the pass goes by.
 
@@ -37,7 +37,7 @@ public:
         void* context = nullptr;
     };
     // Colour, alpha, anchored position, field of view, volume: lanes a module does not use are
-    // carried along untouched.
+    // interpolated all the same, and its setter ignores them.
     struct ChannelAccess {
         Vec4 (*get)(void* context) = nullptr;
         void (*set)(void* context, Vec4 value) = nullptr;
@@ -68,10 +68,10 @@ public:
     Tween LocalJump(Object& object, Vec3 to, float power, int jumps, float duration);
 
     // Floats and channels. The Component overloads use the component's object as owner and the
-    // component's address as key; the bare field overload has no owner and keys on the field.
+    // component's address as key. A none owner is never stale: only for values that outlive
+    // every scene.
     Tween Float(ObjectRef owner, const void* key, float& field, float to, float duration);
     Tween Float(Component& owner, float& field, float to, float duration);
-    Tween Float(float& field, float to, float duration);
     Tween Float(ObjectRef owner, const void* key, FloatAccess access, float to, float duration);
     Tween Float(Component& owner, FloatAccess access, float to, float duration);
     Tween Channel(ObjectRef owner, const void* key, ChannelAccess access, Vec4 to, float duration);
@@ -134,58 +134,76 @@ private:
         Vec4 (*get)(void*);
         void (*set)(void*, Vec4);
     };
+    struct TextFunctions {
+        void (*set)(void*, std::string_view);
+        uint32_t text; // index into _texts
+    };
     union Functions {
         FloatFunctions value;
         ChannelFunctions channel;
-        void (*text)(void*, std::string_view);
+        TextFunctions text;
     };
 
-    // The hot record, one per running tween; 96 bytes.
-    struct Record {
-        // Start and end value: a float in [0], Vec3 in [0..2], Vec4 and Quat (x, y, z, w) in all
-        // four; a jump keeps its power in to[3] and its count in from[3]; a text its length in
-        // characters in to[0] and the characters last written in from[0].
-        float from[4] = {};
-        float to[4] = {};
-        void* target = nullptr; // Object*, float* or an accessor's context
-        Functions functions = {};
-        const void* key = nullptr;
-        ObjectRef owner;
-        float delay = 0.0f;     // seconds left before the start
-        float progress = 0.0f;  // through the current pass, 0..1
-        float rate = 0.0f;      // passes per second
+    // A running tween is one entry at the same index in each of three dense arrays, split by how
+    // often an update touches them: timing is read and written, values only read, extras rarely.
+    struct Timing {
+        float time = 0.0f; // seconds of delay left before the start, then progress through the pass, 0..1
+        float rate = 0.0f; // passes per second
         int32_t passesLeft = 1; // the current one included; negative forever
-        uint32_t slot = 0;
         Kind kind = Kind::Dead;
         Ease ease = Ease::Linear;
         uint8_t flags = 0;
+    };
+    struct Values {
+        // A float in [0], Vec3 in [0..2], Vec4 and Quat (x, y, z, w) in all four; a jump keeps its
+        // power in to[3] and its count in from[3]; a text its length in characters in to[0] and the
+        // characters last written in from[0].
+        float from[4] = {};
+        float to[4] = {};
+        void* target = nullptr; // Object*, float* or an accessor's context
+        ObjectRef owner;
+    };
+    struct Extra {
+        const void* key = nullptr;
+        Functions functions = {};
+        uint32_t slot = 0;
     };
     struct Slot {
         uint32_t generation = 1;
         uint32_t link = 0; // the record while in use, the next free slot while free
     };
+    static constexpr size_t NotFound = ~size_t{0};
 
-    Tween Make(Kind kind, ObjectRef owner, const void* key, void* target, float duration);
+    size_t Make(Kind kind, ObjectRef owner, const void* key, void* target, float duration);
+    Tween HandleOf(size_t record);
     Tween MakeTransform(Kind kind, Object& object, Vec4 to, float duration);
-    Record* Find(TweenHandle handle);
-    Outcome Advance(Record& record, float deltaTime);
-    bool EndPasses(Record& record, float& progress);
-    void Capture(Record& record);
-    void Apply(Record& record, float eased);
-    void ApplyText(Record& record, float eased);
-    void KillRecord(size_t index);
+    size_t Find(TweenHandle handle) const;
+    Outcome Advance(size_t record, float deltaTime);
+    bool EndPasses(Timing& timing, float& progress);
+    void Capture(size_t record);
+    void Apply(size_t record, float eased);
+    void ApplyText(size_t record, float eased);
+    void KillRecord(size_t record);
+    void Retire(size_t record);
+    void MoveRecord(size_t from, size_t to);
+    void Truncate(size_t count);
     uint32_t AcquireSlot();
     void ReleaseSlot(uint32_t slot);
     void Compact();
 
     const ObjectRegistry* _registry;
-    std::vector<Record> _records;
+    std::vector<Timing> _timing;
+    std::vector<Values> _values;
+    std::vector<Extra> _extras;
     std::vector<Slot> _slots;
     std::vector<Callback> _completions; // per slot
-    std::vector<std::string> _texts;    // per slot; keeps its capacity between text tweens
+    // Destinations of text tweens, pooled apart from the slots so that each string's capacity
+    // serves the next text tween.
+    std::vector<std::string> _texts;
+    std::vector<uint32_t> _freeTexts;
     uint32_t _freeSlot = TweenHandle::NoIndex;
     size_t _active = 0;
-    size_t _dead = 0; // killed records still in _records
+    size_t _dead = 0; // killed records still in the dense arrays
     Ease _defaultEase = Ease::OutQuad;
     bool _updating = false;
     bool _accessing = false; // inside a getter or setter
