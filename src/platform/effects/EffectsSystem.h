@@ -1,0 +1,57 @@
+#pragma once
+// Runs the particle systems and trail renderers once a frame, in the animation phase and in scaled
+// time, then hands out the stop notices of the systems that finished: game code (a pooled effect
+// returning itself) never runs inside the simulation pass. Made by the first effect component
+// through Engine::System; the renderer finds it with Engine::FindSystem.
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Random.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Platform {
+
+class Engine;
+class ParticleSystem;
+class TrailRenderer;
+
+class EffectsSystem final : public EngineSystem {
+public:
+    explicit EffectsSystem(Engine& engine);
+
+    void OnAnimate(float deltaTime) override;
+    void OnSceneUnloading() override;
+
+    // Every created component, enabled or not; draw those that are active and enabled.
+    std::span<ParticleSystem* const> ParticleSystems() const { return _particleSystems; }
+    std::span<TrailRenderer* const> Trails() const { return _trails; }
+
+    // Seeds of the particle generators: a fixed sequence of their own, so visuals never take
+    // draws from the game's generator and a run looks the same every time.
+    uint64_t NextSeed() { return _seeds.NextBits(); }
+
+private:
+    friend class ParticleSystem;
+    friend class TrailRenderer;
+
+    struct Notice {
+        ParticleSystem* system; // null once the system is gone
+        uint32_t playSerial;
+    };
+
+    void Add(ParticleSystem& system);
+    void Remove(ParticleSystem& system);
+    void Add(TrailRenderer& trail);
+    void Remove(TrailRenderer& trail);
+    void DeliverNotices();
+
+    std::vector<ParticleSystem*> _particleSystems;
+    std::vector<TrailRenderer*> _trails;
+    std::vector<Notice> _notices; // room for every system, so queuing never allocates
+    Random _seeds;
+};
+
+} // namespace Platform
