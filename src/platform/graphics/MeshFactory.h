@@ -1,0 +1,60 @@
+#pragma once
+// Procedural meshes: each shape is built once per set of parameters and shared by every renderer
+// that asks for it. All are centred on the origin, in metres, with y up:
+//   Box          1 x 1 x 1
+//   RoundedBox   the given size, edges and corners rounded by `radius`
+//   Sphere       diameter 1
+//   Capsule      radius 0.5, height 2 along y (the hemispheres included)
+//   Cylinder     radius 0.5, height 2 along y, capped
+//   Plane        1 x 1 in x and z, facing +y
+//   Torus        ring radius 0.5 to the tube's centre, tube radius as given, in the x-z plane
+//   Cone         base radius 0.5 at y = -0.5, apex at y = +0.5, base capped
+// The Build functions make a fresh, editable mesh; the members hand out the shared one.
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Math.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Platform {
+
+class Engine;
+class Mesh;
+
+class MeshFactory final : public EngineSystem {
+public:
+    static constexpr int DefaultSegments = 24; // around the round shapes
+    static constexpr int DefaultRoundSegments = 3; // along each rounded edge
+
+    explicit MeshFactory(Engine&) {}
+
+    std::shared_ptr<const Mesh> Box();
+    std::shared_ptr<const Mesh> RoundedBox(Vec3 size, float radius, int roundSegments = DefaultRoundSegments);
+    std::shared_ptr<const Mesh> Sphere(int segments = DefaultSegments);
+    std::shared_ptr<const Mesh> Capsule(int segments = DefaultSegments);
+    std::shared_ptr<const Mesh> Cylinder(int segments = DefaultSegments);
+    std::shared_ptr<const Mesh> Plane(int subdivisions = 1);
+    std::shared_ptr<const Mesh> Torus(float tubeRadius = 0.15f, int segments = DefaultSegments);
+    std::shared_ptr<const Mesh> Cone(int segments = DefaultSegments);
+
+    static std::shared_ptr<Mesh> BuildBox();
+    static std::shared_ptr<Mesh> BuildRoundedBox(Vec3 size, float radius, int roundSegments);
+    static std::shared_ptr<Mesh> BuildSphere(int segments);
+    static std::shared_ptr<Mesh> BuildCapsule(int segments);
+    static std::shared_ptr<Mesh> BuildCylinder(int segments);
+    static std::shared_ptr<Mesh> BuildPlane(int subdivisions);
+    static std::shared_ptr<Mesh> BuildTorus(float tubeRadius, int segments);
+    static std::shared_ptr<Mesh> BuildCone(int segments);
+
+    size_t CachedCount() const { return _cache.size(); }
+
+private:
+    template <class Build>
+    std::shared_ptr<const Mesh> Cached(const std::string& key, Build build);
+
+    std::map<std::string, std::shared_ptr<const Mesh>> _cache;
+};
+
+} // namespace Platform

@@ -1,0 +1,68 @@
+#pragma once
+// The UI's part of the engine: which canvases and world-space texts are shown, the screen size they
+// share, taps across canvases, and the font and sprites made once for the renderer and for layout.
+// Reached as engine.System<UiSystem>().
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/TextLayout.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+class Engine;
+class Font;
+class SpriteSet;
+class TextLabel;
+
+class UiSystem final : public EngineSystem {
+public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // Enabled canvases in draw order: sort order, then the order they were enabled in.
+    const std::vector<Canvas*>& Canvases() const { return _canvases; }
+    // Enabled labels whose worldSpace is set, in the order they were enabled in; the list is rebuilt
+    // on each call into storage kept for the next.
+    const std::vector<TextLabel*>& WorldTexts();
+
+    // For every canvas, now and enabled later.
+    void SetScreenSize(float width, float height);
+    // Tried on the top canvas first; the first canvas on which it lands on a catching graphic keeps it.
+    TapResult TapScreen(Vec2 screenPoint);
+
+    // The default font (Font::LoadDefault), loaded on first use; null, after one logged error, when
+    // there is none.
+    const Font* GetFont();
+    // TextLayout::Measure in the default font; zero when there is no font.
+    Vec2 MeasureText(std::string_view text, const TextLayout::Settings& settings);
+    // Replaces the font, e.g. with one loaded from another file.
+    void SetFont(std::unique_ptr<Font> font);
+    // Every generated sprite, made on first use.
+    const SpriteSet& GetSprites();
+
+private:
+    friend class Canvas;
+    friend class TextLabel;
+
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    void AddLabel(TextLabel& label);
+    void RemoveLabel(TextLabel& label);
+
+    std::vector<Canvas*> _canvases;
+    std::vector<TextLabel*> _labels; // every enabled label, on a canvas or not
+    std::vector<TextLabel*> _worldTexts;
+    std::unique_ptr<Font> _font;
+    std::unique_ptr<SpriteSet> _sprites;
+    Vec2 _screenSize{0.0f}; // zero until set: canvases keep their own
+    bool _fontTried = false;
+};
+
+} // namespace Platform

@@ -1,0 +1,154 @@
+#include "platform/core/Engine.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/MeshFactory.h"
+
+#include <cmath>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Platform;
+
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+
+// Signed volume by the divergence theorem: a closed mesh whose triangles all face outward gives its
+// volume; a flipped or missing triangle shows as a shortfall.
+float SignedVolume(const Mesh& mesh) {
+    double sum = 0.0;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        Vec3 a = mesh.vertices[mesh.indices[i]].position;
+        Vec3 b = mesh.vertices[mesh.indices[i + 1]].position;
+        Vec3 c = mesh.vertices[mesh.indices[i + 2]].position;
+        sum += glm::dot(a, glm::cross(b, c));
+    }
+    return static_cast<float>(sum / 6.0);
+}
+
+float RoundedBoxVolume(Vec3 size, float r) {
+    Vec3 inner = size - Vec3(2.0f * r);
+    return inner.x * inner.y * inner.z +
+           2.0f * r * (inner.x * inner.y + inner.y * inner.z + inner.x * inner.z) +
+           Pi * r * r * (inner.x + inner.y + inner.z) + 4.0f / 3.0f * Pi * r * r * r;
+}
+
+struct Shape {
+    const char* name;
+    std::function<std::shared_ptr<Mesh>()> build;
+    Vec3 boundsMin;
+    Vec3 boundsMax;
+    float volume;    // 0 for an open surface
+    float tolerance; // relative, for what tessellation takes off the curves
+    // Where a vertex's normal must point away from: the shape's middle, or a torus tube's axis.
+    std::function<Vec3(Vec3)> inside;
+};
+
+Vec3 Origin(Vec3) {
+    return Vec3(0.0f);
+}
+
+const Shape Shapes[] = {
+    {"box", [] { return MeshFactory::BuildBox(); }, Vec3(-0.5f), Vec3(0.5f), 1.0f, 1e-5f, Origin},
+    {"rounded box", [] { return MeshFactory::BuildRoundedBox({2.0f, 1.0f, 0.6f}, 0.2f, 4); }, {-1.0f, -0.5f, -0.3f},
+     {1.0f, 0.5f, 0.3f}, RoundedBoxVolume({2.0f, 1.0f, 0.6f}, 0.2f), 0.01f, Origin},
+    {"sphere", [] { return MeshFactory::BuildSphere(48); }, Vec3(-0.5f), Vec3(0.5f), 4.0f / 3.0f * Pi * 0.125f, 0.02f,
+     Origin},
+    {"capsule", [] { return MeshFactory::BuildCapsule(48); }, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f},
+     Pi * 0.25f * 1.0f + 4.0f / 3.0f * Pi * 0.125f, 0.02f, Origin},
+    {"cylinder", [] { return MeshFactory::BuildCylinder(48); }, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f},
+     Pi * 0.25f * 2.0f, 0.01f, Origin},
+    {"cone", [] { return MeshFactory::BuildCone(48); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f},
+     Pi * 0.25f / 3.0f, 0.01f, Origin},
+    {"torus", [] { return MeshFactory::BuildTorus(0.15f, 48); }, {-0.65f, -0.15f, -0.65f}, {0.65f, 0.15f, 0.65f},
+     2.0f * Pi * Pi * 0.5f * 0.15f * 0.15f, 0.03f,
+     [](Vec3 p) {
+         Vec3 flat(p.x, 0.0f, p.z);
+         return glm::length(flat) > 0.0f ? glm::normalize(flat) * 0.5f : Vec3(0.0f);
+     }},
+    {"plane", [] { return MeshFactory::BuildPlane(3); }, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, 0.0f, 0.0f,
+     [](Vec3 p) { return p - Vec3(0.0f, 1.0f, 0.0f); }},
+};
+
+TEST(MeshFactory, ShapesHaveTheirSizeFaceOutwardAndAreClosed) {
+    for (const Shape& shape : Shapes) {
+        SCOPED_TRACE(shape.name);
+        std::shared_ptr<Mesh> mesh = shape.build();
+        ASSERT_FALSE(mesh->indices.empty());
+        ASSERT_EQ(mesh->indices.size() % 3, 0u);
+        for (uint32_t index : mesh->indices) {
+            ASSERT_LT(index, mesh->vertices.size());
+        }
+        const Bounds& bounds = mesh->GetBounds();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(bounds.min[axis], shape.boundsMin[axis], 1e-3f) << "axis " << axis;
+            EXPECT_NEAR(bounds.max[axis], shape.boundsMax[axis], 1e-3f) << "axis " << axis;
+        }
+        for (const MeshVertex& vertex : mesh->vertices) {
+            ASSERT_NEAR(glm::length(vertex.normal), 1.0f, 1e-4f);
+            ASSERT_GT(glm::dot(vertex.normal, vertex.position - shape.inside(vertex.position)), 0.0f)
+                << "normal points in at " << vertex.position.x << ", " << vertex.position.y << ", "
+                << vertex.position.z;
+        }
+        for (size_t i = 0; i < mesh->indices.size(); i += 3) {
+            const MeshVertex& a = mesh->vertices[mesh->indices[i]];
+            const MeshVertex& b = mesh->vertices[mesh->indices[i + 1]];
+            const MeshVertex& c = mesh->vertices[mesh->indices[i + 2]];
+            Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+            ASSERT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << i / 3 << " is inside out";
+        }
+        if (shape.volume > 0.0f) {
+            EXPECT_NEAR(SignedVolume(*mesh), shape.volume, shape.volume * shape.tolerance);
+        }
+    }
+}
+
+TEST(MeshFactory, RoundedBoxWithoutRadiusIsThePlainBox) {
+    auto rounded = MeshFactory::BuildRoundedBox(Vec3(1.0f), 0.0f, 3);
+    EXPECT_NEAR(SignedVolume(*rounded), 1.0f, 1e-5f);
+    for (const MeshVertex& vertex : rounded->vertices) {
+        // Every normal is one of the six face normals.
+        EXPECT_NEAR(glm::length(glm::abs(vertex.normal) - Vec3(1.0f)), std::sqrt(2.0f), 1e-5f);
+    }
+}
+
+TEST(MeshFactory, SharesOneMeshPerSetOfParameters) {
+    Engine engine;
+    MeshFactory& factory = engine.System<MeshFactory>();
+    EXPECT_EQ(factory.Sphere(), factory.Sphere());
+    EXPECT_NE(factory.Sphere(12), factory.Sphere(24));
+    EXPECT_EQ(factory.RoundedBox({1, 2, 3}, 0.1f), factory.RoundedBox({1, 2, 3}, 0.1f));
+    EXPECT_NE(factory.RoundedBox({1, 2, 3}, 0.1f), factory.RoundedBox({1, 2, 3}, 0.2f));
+    EXPECT_EQ(factory.CachedCount(), 4u);
+}
+
+TEST(Mesh, AppendKeepsFacesOutwardThroughAMirror) {
+    auto box = MeshFactory::BuildBox();
+    Mesh combined("two boxes");
+    combined.Append(*box, glm::translate(Mat4(1.0f), Vec3(2.0f, 0.0f, 0.0f)), true);
+    // A mirror image, twice the size: eight times the volume, still outward.
+    combined.Append(*box, glm::scale(Mat4(1.0f), Vec3(-2.0f, 2.0f, 2.0f)), true);
+    EXPECT_NEAR(SignedVolume(combined), 9.0f, 1e-4f);
+    ASSERT_EQ(combined.SubMeshCount(), 2u);
+    EXPECT_EQ(combined.GetSubMesh(0).indexCount, box->indices.size());
+    EXPECT_EQ(combined.GetSubMesh(1).indexStart, box->indices.size());
+    EXPECT_NEAR(combined.GetBounds().max.x, 2.5f, 1e-5f);
+    EXPECT_NEAR(combined.GetBounds().min.x, -1.0f, 1e-5f);
+    for (const MeshVertex& vertex : combined.vertices) {
+        EXPECT_NEAR(glm::length(vertex.normal), 1.0f, 1e-5f);
+    }
+}
+
+TEST(Mesh, ChangesMoveTheVersionOnAndIdsStayApart) {
+    Mesh a;
+    Mesh b;
+    EXPECT_NE(a.Id(), b.Id());
+    uint32_t before = a.Version();
+    a.vertices.push_back({{1, 2, 3}, {0, 1, 0}, {}});
+    a.MarkChanged();
+    EXPECT_NE(a.Version(), before);
+    EXPECT_EQ(a.GetBounds().min, Vec3(1, 2, 3));
+}
+
+} // namespace
