@@ -1,0 +1,30 @@
+#pragma once
+// Counts the pulses that pass through it on their way to the real haptics, so the count a snapshot
+// reports is the same whichever device (or none) is behind it.
+
+#include "platform/services/HapticsCounters.h"
+#include "platform/services/IHaptics.h"
+
+namespace Platform {
+
+class CountingHaptics final : public IHaptics {
+public:
+    // With no device, pulses are counted and go nowhere.
+    explicit CountingHaptics(IHaptics* device = nullptr) : _device(device) {}
+
+    void SetDevice(IHaptics* device) { _device = device; }
+    IHaptics* Device() const { return _device; }
+
+    void LightImpact() override;
+    void MediumImpact() override;
+    void HeavyImpact() override;
+    void Transient(float intensity, float sharpness) override;
+
+    const HapticsCounters& Counters() const { return _counters; }
+
+private:
+    IHaptics* _device;
+    HapticsCounters _counters;
+};
+
+} // namespace Platform
