@@ -36,6 +36,8 @@ public:
         return false;
     }
     virtual int SampleRate() const { return 0; }
+    // Holds every voice where it is while the application is in the background.
+    virtual void SetPaused(bool paused) { (void)paused; }
 };
 
 } // namespace Platform

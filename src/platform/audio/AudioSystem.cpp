@@ -167,4 +167,10 @@ void AudioSystem::ReapFinished() {
     }
 }
 
+void AudioSystem::OnApplicationPause(bool paused) {
+    if (_backend) {
+        _backend->SetPaused(paused);
+    }
+}
+
 } // namespace Platform

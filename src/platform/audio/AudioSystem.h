@@ -56,6 +56,7 @@ public:
     int DroppedCount() const { return _dropped; }
 
     void OnRender() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
     friend class AudioSource;

@@ -253,4 +253,21 @@ int OpenAlBackend::SampleRate() const {
     return _state->sampleRate;
 }
 
+void OpenAlBackend::SetPaused(bool paused) {
+    // A loopback renders only when asked; only a real device keeps playing on its own.
+    if (_state->output != AudioOutput::Device ||
+        alcIsExtensionPresent(_state->device, "ALC_SOFT_pause_device") != ALC_TRUE) {
+        return;
+    }
+    auto pause =
+        reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(_state->device, "alcDevicePauseSOFT"));
+    auto resume =
+        reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(_state->device, "alcDeviceResumeSOFT"));
+    if (paused && pause) {
+        pause(_state->device);
+    } else if (!paused && resume) {
+        resume(_state->device);
+    }
+}
+
 } // namespace Platform

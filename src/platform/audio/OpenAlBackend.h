@@ -30,6 +30,7 @@ public:
     bool IsSounding(int voice) const override;
     bool Render(std::span<float> out) override;
     int SampleRate() const override;
+    void SetPaused(bool paused) override;
 
 private:
     struct State;

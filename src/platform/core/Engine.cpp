@@ -146,6 +146,9 @@ void Engine::Pause(bool paused) {
     }
     _paused = paused;
     _scene->DeliverPause(paused);
+    for (size_t i = 0; i < _systems.size(); ++i) {
+        _systems[i]->OnApplicationPause(paused);
+    }
 }
 
 void Engine::Quit() {

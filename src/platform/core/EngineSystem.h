@@ -17,6 +17,8 @@ public:
     // After every late update.
     virtual void OnConstrain() {}
     virtual void OnRender() {}
+    // The application went to the background (true) or came back (false).
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
     // Before the objects of a scene that is being replaced are destroyed.
     virtual void OnSceneUnloading() {}
 };

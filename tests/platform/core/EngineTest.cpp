@@ -25,6 +25,7 @@ struct PhaseSystem final : EngineSystem {
     void OnAnimate(float) override { Note("animate"); }
     void OnConstrain() override { Note("constrain"); }
     void OnRender() override { Note("render"); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "pause" : "resume"); }
 };
 
 struct PhaseComponent final : Component {
@@ -48,6 +49,15 @@ TEST_F(EngineTest, AFrameRunsItsPhasesInTheirOrder) {
     EXPECT_EQ(journal.lines,
               (std::vector<std::string>{"input", "first", "fixed", "physics", "contacts", "frame", "animate",
                                         "call", "late", "constrain", "render"}));
+}
+
+TEST_F(EngineTest, TheApplicationsPauseReachesTheSystemsOncePerChange) {
+    PhaseJournal journal;
+    engine.System<PhaseSystem>().journal = &journal;
+    engine.Pause(true);
+    engine.Pause(true);
+    engine.Pause(false);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"pause", "resume"}));
 }
 
 TEST_F(EngineTest, FixedStepsFollowScaledTime) {
