@@ -26,11 +26,11 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-    return _enabled && _object->IsActiveInHierarchy() && !_object->IsDestroyed();
+    return _enabled && !_removed && _object->IsActiveInHierarchy() && !_object->IsDestroyed();
 }
 
 bool Component::IsDestroyed() const {
-    return _object->IsDestroyed();
+    return _removed || _object->IsDestroyed();
 }
 
 void Component::ScheduleCall(Callback call, float delay) {

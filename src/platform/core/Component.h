@@ -76,6 +76,7 @@ private:
     bool _created = false;
     bool _started = false;
     bool _enabledNotified = false; // OnEnable was the last of OnEnable/OnDisable delivered
+    bool _removed = false;         // taken off its object; freed at the end of the frame
 };
 
 } // namespace Platform

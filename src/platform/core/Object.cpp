@@ -173,6 +173,15 @@ Vec3 Object::GetLossyScale() const {
     return _parent ? _parent->GetLossyScale() * _localScale : _localScale;
 }
 
+void Object::RemoveComponent(Component& component) {
+    PLATFORM_ASSERT(component._object == this, "removing a component from an object it is not on");
+    if (component._object != this || component._removed) {
+        return;
+    }
+    component._removed = true;
+    _scene->_sweepNeeded = true;
+}
+
 void Object::Attach(std::unique_ptr<Component> component) {
     PLATFORM_ASSERT(!_destroyed, "adding a component to a destroyed object");
     component->_object = this;

@@ -126,6 +126,9 @@ public:
             child->GetComponentsInChildren<T>(out, includeInactive);
         }
     }
+    // Takes a component off at the end of the frame, as destroying an object does; it stops
+    // receiving hooks at once.
+    void RemoveComponent(Component& component);
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
     const std::vector<Object*>& Children() const { return _children; }
 

@@ -11,10 +11,29 @@ namespace Platform {
 Scene::Scene(Engine& engine) : _engine(&engine) {
 }
 
+namespace {
+int Depth(const Object& object) {
+    int depth = 0;
+    for (const Object* walk = object.GetParent(); walk; walk = walk->GetParent()) {
+        ++depth;
+    }
+    return depth;
+}
+
+// Deepest first (popped from the back): a component going away may still read its parents' transforms.
+void FreeChildrenFirst(std::vector<std::unique_ptr<Object>>& objects) {
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const auto& a, const auto& b) { return Depth(*a) < Depth(*b); });
+    while (!objects.empty()) {
+        objects.pop_back();
+    }
+}
+} // namespace
+
 Scene::~Scene() {
-    // Children before parents is not needed: objects only own their components.
     _components.clear();
-    _objects.clear();
+    std::reverse(_objects.begin(), _objects.end());
+    FreeChildrenFirst(_objects);
 }
 
 Object& Scene::CreateObject(std::string name, Object* parent) {
@@ -74,8 +93,20 @@ void Scene::Sweep() {
             }
         }
     }
+    // Components taken off a living object go the same way.
+    for (const auto& object : _objects) {
+        if (object->_destroyed) {
+            continue;
+        }
+        for (const auto& component : object->_components) {
+            if (component->_removed && component->_enabledNotified) {
+                component->_enabledNotified = false;
+                component->OnDisable();
+            }
+        }
+    }
     auto doomed = [](Component* component) {
-        return component->_object->_destroyed;
+        return component->_removed || component->_object->_destroyed;
     };
     std::erase_if(_components, doomed);
     std::erase_if(_added, doomed);
@@ -93,7 +124,18 @@ void Scene::Sweep() {
         }
         _registry.Remove(object->_ref);
     }
-    std::erase_if(_objects, [](const std::unique_ptr<Object>& object) { return object->_destroyed; });
+    std::vector<std::unique_ptr<Object>> freed;
+    for (auto& object : _objects) {
+        if (object->_destroyed) {
+            freed.push_back(std::move(object));
+        }
+    }
+    std::erase_if(_objects, [](const std::unique_ptr<Object>& object) { return object == nullptr; });
+    FreeChildrenFirst(freed);
+    for (const auto& object : _objects) {
+        std::erase_if(object->_components,
+                      [](const std::unique_ptr<Component>& component) { return component->_removed; });
+    }
 }
 
 void Scene::Build(const std::function<void()>& build) {

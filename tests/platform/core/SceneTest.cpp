@@ -76,6 +76,37 @@ TEST_F(SceneTest, DestroyWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(Of("child"), (std::vector<std::string>{"create", "enable", "disable"}));
 }
 
+TEST_F(SceneTest, ARemovedComponentStopsAtOnceAndGoesAtTheEndOfTheFrame) {
+    Object& object = Make("object");
+    auto& removed = object.AddComponent<HookRecorder>(journal, "removed");
+    object.AddComponent<HookRecorder>(journal, "kept");
+    Frames(1);
+    journal.clear();
+
+    object.RemoveComponent(removed);
+    EXPECT_FALSE(removed.IsActiveAndEnabled());
+    EXPECT_EQ(object.Components().size(), 2u) << "still there until the sweep";
+    Frames(1);
+    EXPECT_EQ(object.Components().size(), 1u);
+    EXPECT_EQ(object.GetComponent<HookRecorder>(), object.Components().front().get());
+    EXPECT_EQ(Of("removed"), (std::vector<std::string>{"disable"}));
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "kept:frame"), journal.end()) << "the other runs on";
+}
+
+TEST_F(SceneTest, DestroyedChildrenGoBeforeTheirParents) {
+    // A component that reads its parent's pose as it goes, as a body leaving the world does.
+    struct ReadsParent final : Component {
+        ~ReadsParent() override { lastSeen = GetObject().GetParent()->GetPosition(); }
+        Vec3 lastSeen{0.0f};
+    };
+    Object& parent = Make("parent");
+    parent.SetLocalPosition({1, 2, 3});
+    Make("child", &parent).AddComponent<ReadsParent>();
+    GetScene().Destroy(parent);
+    Frames(1); // under the address sanitizer, freeing the parent first would be a use after free
+    EXPECT_EQ(GetScene().Find("child"), nullptr);
+}
+
 TEST_F(SceneTest, ReloadKeepsPersistentObjectsAndRebuilds) {
     int builds = 0;
     engine.RegisterScene("Game", [&](Engine& e) {
