@@ -1,0 +1,65 @@
+#pragma once
+// The animation phase of the frame (after every OnFrame, before deferred calls and tweens): every
+// enabled animator advances and poses its skeleton, then every active ragdoll takes the animated
+// pose as its target and shows its blend of animated and simulated, then attachments follow their
+// bones, and last the events collected on the way are handed to their receivers, in the order they
+// fired. No game code runs inside the pass itself.
+
+#include "platform/animation/AnimationEventTable.h"
+#include "platform/core/EngineSystem.h"
+
+#include <memory>
+#include <vector>
+
+namespace Platform {
+
+class ActiveRagdoll;
+class AnimatorController;
+class Animator;
+class Engine;
+class Skeleton;
+
+class AnimationSystem final : public EngineSystem {
+public:
+    explicit AnimationSystem(Engine& engine);
+
+    void OnAnimate(float deltaTime) override;
+
+    void Add(Animator& animator);
+    void Remove(Animator& animator);
+    void Add(ActiveRagdoll& ragdoll);
+    void Remove(ActiveRagdoll& ragdoll);
+    void Add(Skeleton& skeleton);
+    void Remove(Skeleton& skeleton);
+
+    // An event that fired; delivered by DispatchEvents. The controller is held so that the event's
+    // name outlives a receiver that swaps controllers while events are being handed out.
+    void Queue(const AnimationEventReceiver& receiver, const AnimationEvent& event,
+               std::shared_ptr<const AnimatorController> keepAlive);
+    void DispatchEvents();
+    size_t PendingEventCount() const { return _pending.size(); }
+
+    const std::vector<Animator*>& Animators() const { return _animators; }
+    const std::vector<ActiveRagdoll*>& Ragdolls() const { return _ragdolls; }
+
+private:
+    struct Pending {
+        AnimationEventReceiver receiver;
+        const AnimationEvent* event;
+        std::shared_ptr<const AnimatorController> keepAlive;
+    };
+
+    template <class T>
+    static void Insert(std::vector<T*>& list, T* item);
+    template <class T>
+    static void Erase(std::vector<T*>& list, T* item);
+
+    Engine* _engine;
+    std::vector<Animator*> _animators;
+    std::vector<ActiveRagdoll*> _ragdolls;
+    std::vector<Skeleton*> _skeletons;
+    std::vector<Pending> _pending;
+    std::vector<Pending> _dispatching;
+};
+
+} // namespace Platform
