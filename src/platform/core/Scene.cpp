@@ -138,10 +138,20 @@ void Scene::Sweep() {
     }
 }
 
+namespace {
+// Keeps the build depth right when a builder or a creation hook throws.
+struct DepthGuard {
+    explicit DepthGuard(int& depth) : depth(depth) { ++depth; }
+    ~DepthGuard() { --depth; }
+    int& depth;
+};
+} // namespace
+
 void Scene::Build(const std::function<void()>& build) {
-    ++_buildDepth;
-    build();
-    --_buildDepth;
+    {
+        DepthGuard guard(_buildDepth);
+        build();
+    }
     if (_buildDepth == 0) {
         FlushCreated();
     }
@@ -149,7 +159,7 @@ void Scene::Build(const std::function<void()>& build) {
 
 void Scene::FlushCreated() {
     // Hooks may build more; keep the depth up so those join the queue instead of running inside us.
-    ++_buildDepth;
+    DepthGuard guard(_buildDepth);
     std::vector<Component*> batch;
     while (!_awaitingCreate.empty()) {
         batch.swap(_awaitingCreate);
@@ -169,7 +179,6 @@ void Scene::FlushCreated() {
         }
         batch.clear();
     }
-    --_buildDepth;
 }
 
 void Scene::Register(Component& component) {

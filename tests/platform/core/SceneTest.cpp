@@ -3,6 +3,7 @@
 #include "support/HookRecorder.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 using namespace Platform;
 using Support::HookRecorder;
@@ -105,6 +106,16 @@ TEST_F(SceneTest, DestroyedChildrenGoBeforeTheirParents) {
     GetScene().Destroy(parent);
     Frames(1); // under the address sanitizer, freeing the parent first would be a use after free
     EXPECT_EQ(GetScene().Find("child"), nullptr);
+}
+
+TEST_F(SceneTest, AThrowingCreationHookLeavesTheSceneUsable) {
+    struct Refuses final : Component {
+        void OnCreate() override { throw std::out_of_range("refused"); }
+    };
+    EXPECT_THROW(GetScene().Build([&] { Make("bad").AddComponent<Refuses>(); }), std::out_of_range);
+    EXPECT_FALSE(GetScene().IsBuilding());
+    Make("after").AddComponent<HookRecorder>(journal, "after");
+    EXPECT_EQ(Of("after"), (std::vector<std::string>{"create", "enable"})) << "runs at once, not held back";
 }
 
 TEST_F(SceneTest, ReloadKeepsPersistentObjectsAndRebuilds) {
