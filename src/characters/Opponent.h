@@ -1,0 +1,119 @@
+#pragma once
+// The computer-controlled character on the opponent's half of the court (toward -z), built like the
+// player: the same layout, state machine, markers and animation events, with a targeting rule in the
+// place of the joystick. This holds its whole data model and, for now, what the level set-up asks of
+// it: the difficulty, the full and the get-up reset, the ragdoll's return, the start of its serve,
+// the court markers and the end-of-match entry points.
+
+#include "flow/Constants.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/TweenHandle.h"
+#include "platform/physics/PhysicMaterial.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Platform {
+class ActiveRagdoll;
+class Collider;
+class Material;
+class MeshRenderer;
+class Object;
+class ParticleSystem;
+} // namespace Platform
+
+namespace Project::Scripts {
+
+class Ball;
+class CameraController;
+class ModifyOutfit;
+class Player;
+class Racket;
+class Referee;
+class TextEffect;
+class VisitorController;
+
+class Opponent final : public Platform::Component {
+public:
+    // Animator parameters: the player's names, hashed once for this class.
+    static constexpr uint32_t RightHash = Platform::Animator::Hash("Right");
+    static constexpr uint32_t MovingHash = Platform::Animator::Hash("Moving");
+    static constexpr uint32_t ServeHash = Platform::Animator::Hash("Serve");
+    static constexpr uint32_t HitRightHash = Platform::Animator::Hash("Hit right");
+    static constexpr uint32_t HitMultiplierHash = Platform::Animator::Hash("hitMultiplier");
+    static constexpr uint32_t HitByBallHash = Platform::Animator::Hash("HitByBall");
+    static constexpr uint32_t IdleHash = Platform::Animator::Hash("Idle");
+    static constexpr uint32_t GetUpHash = Platform::Animator::Hash("GetUp");
+
+    // Authored with the scene.
+    Platform::PhysicMaterial ballGameOverMat;
+    Platform::Collider* courtCollider = nullptr;
+    Platform::Object* ballPos = nullptr;
+    Platform::MeshRenderer* indicatorGoodFront = nullptr;
+    Platform::MeshRenderer* indicatorBadBack = nullptr;
+    Platform::MeshRenderer* indicatorBadLeft = nullptr;
+    Platform::MeshRenderer* indicatorBadRight = nullptr;
+    Platform::ParticleSystem* moveParticle = nullptr;
+    Platform::ActiveRagdoll* myRagdoll = nullptr;
+    Player* thePlayer = nullptr;
+    Racket* myRacket = nullptr;
+    Platform::Object* racketHand = nullptr;
+    Platform::Animator* myAnimator = nullptr;
+    Referee* referee = nullptr;
+    Platform::ObjectPool::Template brokenFloorTemplate;
+    VisitorController* visitorController = nullptr;
+    Platform::Collider* topWall = nullptr;
+    Platform::ParticleSystem* smokeTrail1 = nullptr;
+    Platform::ParticleSystem* smokeTrail2 = nullptr;
+    CameraController* theCameraController = nullptr;
+    ModifyOutfit* modifyOutfit = nullptr;
+
+    void OnCreate() override;
+
+    void SetDifficulty(float difficulty);
+    void Reset(bool getUp);
+    void ResetRagdoll();
+    void ServeAnimation();
+    void ScaleUpIndicators();
+    void LevelCompleted();
+    void LevelFailed();
+
+    PlayerState GetState() const { return _myState; }
+    float GetSpeed() const { return _speed; }
+    float GetDifficulty() const { return _difficulty; }
+    Platform::Vec3 GetTarget() const { return _target; }
+    bool HasDoneGameOverJump() const { return _hasDoneGameOverJump; }
+    void SetHasDoneGameOverJump(bool done) { _hasDoneGameOverJump = done; }
+
+private:
+    friend class Player;
+
+    std::shared_ptr<Platform::Material> _opponentIndicatorBadMat;
+    std::shared_ptr<Platform::Material> _opponentIndicatorGoodMat;
+    std::shared_ptr<Platform::Material> _myCourtMat;
+    Ball* _theBall = nullptr;     // cleared by every reset
+    Platform::Vec3 _target{0.0f}; // where it walks to, world position
+    Platform::Vec3 _jumpEndPos{0.0f};
+    bool _moving = false;
+    bool _exploded = false;
+    float _speed = 0.0f; // walking step per physics step
+    bool _randomTargetSet = false;
+    bool _randomOffsetSet = false;
+    float _randomMaxOffset = 0.0f;
+    float _randomMinOffset = 0.0f;
+    float _randomXOffset = 0.0f;
+    float _randomZOffset = 0.0f;
+    float _difficulty = 0.0f;
+    PlayerState _myState = PlayerState::Idle;
+    Platform::TweenHandle _indicatorMatTween;
+    bool _canSpawnDodgeText = true;
+    bool _servingNextRound = false;
+    bool _getUpForVictory = false;
+    TextEffect* _dodgeEffect = nullptr;
+    bool _hasDoneGameOverJump = false;
+};
+
+} // namespace Project::Scripts

@@ -1,0 +1,249 @@
+#pragma once
+// The spine of the game: start-up and the saved record, the set-up of every level, the tap that
+// starts a serve, the outcome of a match and the way to the next level; with them the head-up levels
+// bar and coin counter, the opening of panels, the press animation of every button and the haptic
+// pulses. Every other object reaches it through Instance.
+//
+// It wakes after every other component of its scene: dressing the characters at the first set-up
+// uses materials that they load at their own creation. The save store and the haptics are the
+// device's, handed in by whoever builds the scene.
+
+#include "flow/Constants.h"
+#include "flow/Level.h"
+#include "platform/core/Component.h"
+#include "platform/ui/SpriteShape.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Platform {
+class Button;
+class IHaptics;
+class Image;
+class ISaveStore;
+class Joystick;
+class Object;
+class RectTransform;
+class TextLabel;
+} // namespace Platform
+
+namespace Project::Scripts {
+
+class Ball;
+class CameraController;
+class DragTut;
+class Opponent;
+class Player;
+class Referee;
+class TutorialHand;
+class VisitorController;
+
+class GameController final : public Platform::Component {
+public:
+    static constexpr int32_t MinDifficulty = 0;
+    static constexpr int32_t MaxDifficulty = 10;
+    // Later than every other component of the scene, whose creation steps must come first.
+    static constexpr int LateExecutionOrder = 1000;
+
+    // The registered controller; empty until the first controller starts up.
+    static GameController* Instance;
+
+    GameController(Platform::ISaveStore& saveStore, Platform::IHaptics& haptics);
+    ~GameController() override;
+
+    // Authored with the scene.
+    std::string sceneToLoad;                           // the scene LoadGame loads: the game's own
+    DataResetMode resetMode = DataResetMode::None;     // applied to the save store at start-up
+    int32_t debugLevel = 0;                            // 1-based level that AllButLevel writes
+    bool gameHasSound = false;                         // chooses which settings panel opens
+    bool gameHasMusic = false;                         // the music setting's first value
+    std::string currencySymbol;                        // written right after the coin count
+    Platform::TextLabel* currencyText = nullptr;       // the coin count
+    Platform::TextLabel* levelsBarLevelText = nullptr; // the match title of the levels bar
+    Platform::TextLabel* tapToServeText = nullptr;     // the tap prompt
+    Platform::Image* settingsVibrationOnlyPanel = nullptr;
+    Platform::Image* settingsVibrationSoundPanel = nullptr;
+    Platform::Image* levelCompletedPanel = nullptr; // shown when every level has been played
+    Platform::Image* vibrationOnlyButtonToggle = nullptr;
+    Platform::Image* vibrationButtonToggle = nullptr;
+    Platform::Image* soundButtonToggle = nullptr;
+    Platform::Image* musicButtonToggle = nullptr;
+    Platform::Image* levelBarsFadeImage = nullptr; // dim backdrop behind the levels bar
+    Platform::Image* fadeImage = nullptr;          // fades the view to dark; catches touches during a press
+    Platform::Button* vibrationOnlyButton = nullptr;
+    Platform::Button* vibrationButton = nullptr;
+    Platform::Button* soundButton = nullptr;
+    Platform::Button* musicButton = nullptr;
+    Platform::Object* vibrationOnlyNotSupportedText = nullptr;
+    Platform::Object* vibrationNotSupportedText = nullptr;
+    Platform::Object* musicComingSoonText = nullptr;
+    Platform::Object* firstInteractionButton = nullptr; // catches the tap that starts a serve
+    Platform::RectTransform* levelBarBackground = nullptr;
+    Platform::RectTransform* levelsBarRoot = nullptr;
+    Platform::RectTransform* levelsBarCurrentLevelIndicator = nullptr; // carries an Image
+    Platform::RectTransform* currencyCounter = nullptr;
+    Platform::RectTransform* soundToggleText = nullptr;
+    Platform::RectTransform* musicToggleText = nullptr;
+    Platform::RectTransform* vibrationToggleText = nullptr;
+    Platform::RectTransform* vibrationOnlyToggleText = nullptr;
+    Platform::RectTransform* settingsButton = nullptr;
+    Platform::RectTransform* closeSettingsVibrationOnlyPanelButton = nullptr;
+    Platform::RectTransform* closeSettingsPanelButton = nullptr;
+    Platform::RectTransform* levelCompletedResetButton = nullptr;
+    Platform::RectTransform* levelOverCoinDisplay = nullptr;
+    Platform::RectTransform* levelOverBar = nullptr;
+    Platform::RectTransform* levelOverDoubleButton = nullptr;
+    Platform::RectTransform* levelOverNormalButton = nullptr;
+    std::vector<Platform::RectTransform*> completedIndicators; // the five matches of a group, in order
+    Platform::SpriteShape levelsBarIndicatorBonusSprite = Platform::SpriteShape::White;
+    Platform::SpriteShape levelsBarIndicatorNormalSprite = Platform::SpriteShape::White;
+    std::vector<Level> levels; // in playing order
+    Referee* referee = nullptr;
+    Player* player = nullptr;
+    VisitorController* visitorController = nullptr;
+    Opponent* opponent = nullptr;
+    CameraController* theCameraController = nullptr;
+    // Playing while a level is set up or played, OverUI while the level-over screen is up.
+    GameSate gameState = GameSate::Playing;
+    Platform::Joystick* joystick = nullptr;
+
+    // A read-only copy of the run-time record, for snapshots, tools and tests.
+    struct State {
+        GameSate gameState;
+        int32_t level;
+        int32_t difficulty;
+        double currency;
+        bool vibrationSupported;
+        bool vibrationOn;
+        bool soundOn;
+        bool musicOn;
+        bool buttonAnimating;
+        bool levelCompleted;
+        bool currencyTextAnimating;
+        bool canvasOn;
+        bool playerServing;
+        int32_t currentLevelIndex;
+        int32_t rewardCurrency;
+        float rewardDelayTime;
+        float vibrationIntensity;
+        float vibrationSharpness;
+        Ball* theBall;
+        TutorialHand* tutHand;
+        DragTut* dragTut;
+    };
+    State GetState() const;
+
+    // Engine hooks: start-up, and saving when the application goes to the background or quits.
+    void OnCreate() override;
+    void OnPause(bool paused) override;
+    void OnQuit() override;
+
+    // Flow of play.
+    void SetupLevel();
+    void InitializeLevel();
+    bool MaxLevelReached() const;
+    const Level& CurrentLevel() const;
+    int32_t GetLevel() const;
+    void FirstInteractionButtonTapped();
+    void FirstInteractionHappened(bool tut);
+    void CanStartNextRound(bool playerServing);
+    void EnableFirstInteractionButton();
+    void EnableJoystick();
+    void DisableJoystick();
+    void FadeIn();
+    void FadeOut();
+    void FadeImageOff();
+    void DisableFadeImage();
+    void SpawnVisitors();
+    void SpawnTutHand();
+    void SpawnDragTut();
+    void DisableDragTut();
+    void LevelCompleted();
+    void LevelFailed();
+    void AdjustDifficulty(bool increase);
+    void LevelUp();
+    void LevelExit();
+    void OpenAllLevelsCompletedUi();
+    void LevelCompletedResetTapped();
+    void EraseAllData();
+    void ReloadGame(bool eraseData);
+    void LoadGame();
+    void ChangeLevel(int level);
+    void ChangeDifficulty(int difficulty);
+    void SetBall(Ball& ball);
+    void ClearBall();
+    bool GetCanvasOn() const;
+
+    // The saved record.
+    void SaveData();
+    bool GetSoundOn() const;
+    bool GetMusicOn() const;
+
+    // Haptic pulses, each passed on only while vibration is on and the device supports it.
+    void LightVibration();
+    void MediumVibration();
+    void HeavyVibration();
+    void MovementVibration(float intensity, float sharpness);
+    void ButtonTap();
+    void SetVibrationIntensity(float intensity);
+    void SetVibrationSharpness(float sharpness);
+
+    // Coin counter.
+    void AddCurrency(double amount);
+    void RemoveCurrency(double amount);
+
+    // Settings button: unusable for the length of a serve.
+    void CannotPause();
+    void CanPause();
+
+    // Press animation shared by every button of the game's screens.
+    void AnimateButton(Platform::RectTransform& buttonTransform, bool useFadeImage);
+
+private:
+    void MakeInstance();
+    void ApplyResetMode();
+    void InitializeOrLoadData();
+    static bool VibrationSupported();
+
+    void LevelsBarTween(int levelIndex);
+    void LevelsBarWinTween();
+    void LevelsBarLoseTween();
+
+    void SetCurrencyText();
+    void CurrencyTextAnimationFinished();
+
+    void BringLevelOverUi(bool levelCompleted);
+    void DisableOverUi();
+    void OpenPanel(Platform::Image& panel);
+
+    void SetSettingsDisplay();
+
+    void ButtonFinishedAnimating();
+
+    Ball* _theBall = nullptr;
+    int32_t _difficulty = 0;
+    float _rewardDelayTime = 0.0f;    // extra start delay of the next reward coin
+    float _vibrationIntensity = 0.1f; // stored from the debug options; no pulse reads it
+    float _vibrationSharpness = 0.1f; // likewise
+    bool _vibrationSupported = false;
+    bool _vibrationOn = false;
+    bool _soundOn = false;
+    bool _musicOn = false;
+    bool _buttonAnimating = false;
+    bool _levelCompleted = false;
+    bool _currencyTextAnimating = false;
+    bool _canvasOn = false;
+    bool _playerServing = false; // the player, not the opponent, serves the round about to start
+    double _currency = 0.0;
+    int32_t _level = 0;             // 0-based index into levels
+    int32_t _currentLevelIndex = 0; // the current level's index, kept for the levels bar
+    int32_t _rewardCurrency = 0;    // coins still to be paid out by the level-over screen
+    TutorialHand* _tutHand = nullptr;
+    DragTut* _dragTut = nullptr;
+
+    Platform::ISaveStore* _saveStore;
+    Platform::IHaptics* _haptics;
+};
+
+} // namespace Project::Scripts
