@@ -1,0 +1,176 @@
+#include "content/ArenaBuilder.h"
+
+#include "content/CharacterRig.h"
+#include "content/CourtLayout.h"
+#include "content/EffectTemplates.h"
+#include "content/GameSceneParts.h"
+#include "content/SceneAssets.h"
+#include "content/SpectatorClips.h"
+#include "content/StandsBuilder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/GraphicsWorld.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/MaterialLibrary.h"
+#include "platform/graphics/MeshFactory.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+
+#include <string>
+
+namespace Project::Scripts {
+
+using Platform::Object;
+using Platform::Vec3;
+using Platform::Vec4;
+
+namespace {
+
+Object& Make(Platform::Engine& engine, const std::string& name, Object* parent, Vec3 position = Vec3(0.0f)) {
+    Object& object = engine.GetScene().CreateObject(name, parent);
+    object.SetLocalPosition(position);
+    return object;
+}
+
+Platform::MeshRenderer& Draw(Object& object, std::shared_ptr<const Platform::Mesh> mesh,
+                             std::shared_ptr<Platform::Material> material) {
+    auto& renderer = object.AddComponent<Platform::MeshRenderer>();
+    renderer.mesh = std::move(mesh);
+    renderer.SetSharedMaterial(std::move(material));
+    return renderer;
+}
+
+// The scoreboard's faces stretch what they carry by their own proportions; this much of the board's
+// width is left in, so the totals read as tall digits and the titles as wide ones.
+constexpr float FaceWidthStretch = 1.5f;
+constexpr float FaceZ = -0.08f; // just in front of the board's face toward the camera
+
+Platform::TextLabel& BoardText(Platform::Engine& engine, Object& face, const char* name,
+                               const std::string& text, Platform::Vec2 position, Vec3 scale, float fontSize,
+                               Vec4 colour) {
+    Object& object = Make(engine, name, &face);
+    // A box round the text, as a world text's rectangle; its place is the object's.
+    object.AddComponent<Platform::RectTransform>().Set({.sizeDelta = {700.0f, 260.0f}});
+    object.SetLocalPosition({position.x, position.y, FaceZ});
+    object.SetLocalScale(scale);
+    auto& label = object.AddComponent<Platform::TextLabel>(text, fontSize);
+    label.worldSpace = true;
+    label.worldUnitsPerCanvasUnit = 0.0025f;
+    label.SetColour(colour);
+    label.outlineColour = {0.05f, 0.06f, 0.14f, 1.0f};
+    label.outlineWidth = fontSize * 0.06f;
+    return label;
+}
+
+} // namespace
+
+void ArenaBuilder::Build(Platform::Engine& engine, ArenaParts& parts) {
+    BuildCamera(engine, parts);
+    StandsBuilder::Build(engine, parts);
+    parts.crowd = &Make(engine, "VisitorController", nullptr);
+    BuildReferee(engine, parts);
+    BuildScoreboard(engine, parts);
+    BuildConfettiPipes(engine, parts);
+}
+
+void ArenaBuilder::BuildCamera(Platform::Engine& engine, ArenaParts& parts) {
+    Object& cameraObject = Make(engine, "MainCamera", nullptr, CourtLayout::CameraPosition);
+    cameraObject.tag = Platform::GraphicsWorld::MainCameraTag;
+    cameraObject.SetLocalEulerAngles(CourtLayout::CameraEuler);
+    auto& camera = cameraObject.AddComponent<Platform::Camera>();
+    camera.fieldOfView = CourtLayout::CameraFieldOfView;
+    camera.nearClip = 0.3f;
+    camera.farClip = 120.0f;
+    camera.backgroundColor = {0.49f, 0.78f, 0.98f, 1.0f};
+    parts.camera = &camera;
+
+    // From behind the camera's right shoulder, so the faces it sees are lit.
+    Object& sunObject = Make(engine, "Sun", nullptr);
+    sunObject.SetLocalEulerAngles({50.0f, 150.0f, 0.0f});
+    auto& sun = sunObject.AddComponent<Platform::Light>();
+    sun.intensity = 1.05f;
+    sun.skyColor = {0.66f, 0.74f, 0.86f};
+    sun.groundColor = {0.42f, 0.40f, 0.34f};
+    parts.sun = &sun;
+}
+
+void ArenaBuilder::BuildReferee(Platform::Engine& engine, ArenaParts& parts) {
+    auto& assets = engine.System<SceneAssets>();
+    auto& library = engine.System<Platform::MaterialLibrary>();
+    Object& stand = Make(engine, "UmpireStand", nullptr, {RefereePosition.x, 0.0f, RefereePosition.z});
+    Draw(stand, assets.UmpireStand(), assets.chair);
+
+    // Faces the player's end at rest; the referee turns it toward the bomb.
+    Object& referee = Make(engine, "Referee", nullptr, RefereePosition);
+    CharacterRigDef def;
+    def.ragdoll = false;
+    def.controller = SpectatorClips::Controller();
+    def.shirt = library.Load("ShirtWhite");
+    def.pants = library.Load("PantsBlack");
+    def.shoes = library.Load("ShoesBlack");
+    def.skin = library.Load("SkinTan");
+    def.hat = library.Load("HatBlack");
+    CharacterRigParts rig = CharacterRig::Build(referee, def);
+    rig.hats[0]->SetActive(true);
+    parts.referee = &referee;
+}
+
+void ArenaBuilder::BuildScoreboard(Platform::Engine& engine, ArenaParts& parts) {
+    auto& assets = engine.System<SceneAssets>();
+    auto& meshes = engine.System<Platform::MeshFactory>();
+
+    for (float x : {-1.0f, 1.0f}) { // the posts it stands on, behind the far wall
+        Object& post = Make(engine, x < 0.0f ? "ScoreboardPostLeft" : "ScoreboardPostRight", nullptr,
+                            {x, 0.85f, ScoreboardPosition.z - 0.15f});
+        post.SetLocalScale({0.12f, 1.7f, 0.12f});
+        Draw(post, meshes.Box(), assets.metal);
+    }
+
+    Object& board = Make(engine, "Scoreboard", nullptr, ScoreboardPosition);
+    board.SetLocalEulerAngles(ScoreboardEuler);
+    board.SetLocalScale(ScoreboardScale);
+    Draw(board, meshes.Box(), assets.scoreboard);
+    Object& frame = Make(engine, "Frame", &board, {0.0f, 0.0f, 0.1f});
+    frame.SetLocalScale({1.06f, 1.12f, 0.9f});
+    Draw(frame, meshes.Box(), assets.scoreboardFrame);
+    parts.scoreboard = &board;
+
+    // In the face's space one unit is FaceWidthStretch metres across and a metre high.
+    Object& face = Make(engine, "Face", &board);
+    face.SetLocalScale(
+        {FaceWidthStretch / ScoreboardScale.x, 1.0f / ScoreboardScale.y, 1.0f / ScoreboardScale.z});
+    const Vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
+    const Vec4 caption{1.0f, 0.81f, 0.24f, 1.0f};
+    const Vec3 plain{1.0f / FaceWidthStretch, 1.0f, 1.0f};
+    BoardText(engine, face, "YouCaption", "YOU", {-0.55f, 0.44f}, plain, 72.0f, caption);
+    BoardText(engine, face, "RivalCaption", "RIVAL", {0.55f, 0.44f}, plain, 72.0f, caption);
+    BoardText(engine, face, "PotCaption", "POT", {0.0f, -0.5f}, plain, 60.0f, caption);
+    parts.roundText =
+        &BoardText(engine, face, "RoundText", "1/3", {0.0f, 0.44f}, {0.91f, 0.88f, 1.0f}, 104.0f, white);
+    parts.scorePlayerText = &BoardText(engine, face, "ScorePlayerText", "0", {-0.55f, -0.12f},
+                                       {0.724f, 1.93f, 1.0f}, 124.0f, white);
+    parts.scoreOpponentText = &BoardText(engine, face, "ScoreOpponentText", "0", {0.55f, -0.12f},
+                                         {0.724f, 1.93f, 1.0f}, 124.0f, white);
+    parts.scoreCurrentRoundText = &BoardText(engine, face, "ScoreCurrentRoundText", "0", {0.0f, -0.06f},
+                                             {0.913f, 0.89f, 1.0f}, 180.0f, white);
+}
+
+void ArenaBuilder::BuildConfettiPipes(Platform::Engine& engine, ArenaParts& parts) {
+    auto& assets = engine.System<SceneAssets>();
+    Object& group = Make(engine, "ConfettiPipes", nullptr);
+    const Vec3 places[ConfettiPipeCount] = {
+        {-5.0f, 0.0f, 7.4f}, {5.0f, 0.0f, 7.4f}, {-5.0f, 0.0f, 4.9f}, {5.0f, 0.0f, 4.9f}};
+    for (int i = 0; i < ConfettiPipeCount; ++i) {
+        // Sunk into the floor: its top flush with it until it rises.
+        Object& pipe = Make(engine, "ConfettiPipe" + std::to_string(i + 1), &group, places[i]);
+        Draw(Make(engine, "Pipe", &pipe), assets.Pipe(), assets.pipe);
+        Object& firework = BuildConfettiFirework(engine.GetScene(), pipe);
+        firework.SetLocalPosition({0.0f, 0.05f, 0.0f});
+        firework.SetActive(false);
+        parts.confettiPipes.push_back(&pipe);
+    }
+}
+
+} // namespace Project::Scripts

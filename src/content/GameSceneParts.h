@@ -1,0 +1,145 @@
+#pragma once
+// Where the game scene's builder put everything the game classes refer to: one struct per concept,
+// filled by the builders and handed to the wiring of the components. Tests read it to check the
+// scene without searching it by name.
+
+#include "content/CharacterRig.h"
+#include "platform/ui/SpriteShape.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace Platform {
+class AudioSource;
+class BoxCollider;
+class Button;
+class Camera;
+class Canvas;
+class Collider;
+class Image;
+class Light;
+class MeshRenderer;
+class Object;
+class ParticleSystem;
+class RectTransform;
+class TextLabel;
+class TouchConstraint;
+struct PhysicMaterial;
+} // namespace Platform
+
+namespace Project::Scripts {
+
+struct CourtParts {
+    Platform::Object* floor = nullptr; // tagged "ground"
+    Platform::MeshRenderer* playerHalf = nullptr;
+    Platform::MeshRenderer* opponentHalf = nullptr;
+    Platform::Collider* topWall = nullptr;    // behind the opponent
+    Platform::Collider* bottomWall = nullptr; // behind the player
+    Platform::Collider* leftWall = nullptr;
+    Platform::Collider* rightWall = nullptr;
+    Platform::Collider* courtCollider = nullptr; // the bomb's volume
+};
+
+// One playing character in the layout the game expects: group > root > character object.
+struct CharacterParts {
+    Platform::Object* group = nullptr; // the root's parent: receives the flying racket
+    Platform::Object* root = nullptr;  // moved by every walk and jump
+    Platform::TouchConstraint* rootConstraint = nullptr;
+    Platform::Collider* walkingArea = nullptr;
+    Platform::Object* character = nullptr; // carries Player or Opponent
+    Platform::TouchConstraint* characterConstraint = nullptr;
+    CharacterRigParts rig;
+    Platform::Object* racket = nullptr;
+    Platform::MeshRenderer* racketRenderer = nullptr;
+    Platform::Collider* racketCollider = nullptr;
+    Platform::Object* indicator = nullptr; // the hit-zone indicator, a child of the root
+    Platform::MeshRenderer* indicatorGoodFront = nullptr;
+    Platform::MeshRenderer* indicatorBadBack = nullptr;
+    Platform::MeshRenderer* indicatorBadLeft = nullptr;
+    Platform::MeshRenderer* indicatorBadRight = nullptr;
+    Platform::ParticleSystem* moveParticle = nullptr;
+    Platform::ParticleSystem* smokeTrail1 = nullptr;
+    Platform::ParticleSystem* smokeTrail2 = nullptr;
+    // The player's alone; null on the opponent.
+    Platform::Object* explodeAreaTut = nullptr;
+    Platform::Object* hitAreaTut = nullptr;
+    Platform::Object* hitTheBombTut = nullptr;
+};
+
+struct ArenaParts {
+    Platform::Camera* camera = nullptr;
+    Platform::Light* sun = nullptr;
+    Platform::Object* referee = nullptr;
+    Platform::Object* scoreboard = nullptr;
+    Platform::TextLabel* roundText = nullptr;
+    Platform::TextLabel* scoreCurrentRoundText = nullptr;
+    Platform::TextLabel* scoreOpponentText = nullptr;
+    Platform::TextLabel* scorePlayerText = nullptr;
+    Platform::Object* crowd = nullptr;        // the crowd manager's object; spectators are re-parented here
+    std::vector<Platform::Object*> seatSlots; // in fill order
+    std::vector<Platform::Object*> confettiPipes;
+};
+
+// Every UI reference of the game controller's field table, under its field's name.
+struct HudParts {
+    Platform::Canvas* canvas = nullptr;
+    Platform::TextLabel* currencyText = nullptr;
+    Platform::TextLabel* levelsBarLevelText = nullptr;
+    Platform::TextLabel* tapToServeText = nullptr;
+    Platform::Image* settingsVibrationOnlyPanel = nullptr;
+    Platform::Image* settingsVibrationSoundPanel = nullptr;
+    Platform::Image* levelCompletedPanel = nullptr;
+    Platform::Image* vibrationOnlyButtonToggle = nullptr;
+    Platform::Image* vibrationButtonToggle = nullptr;
+    Platform::Image* soundButtonToggle = nullptr;
+    Platform::Image* musicButtonToggle = nullptr;
+    Platform::Image* levelBarsFadeImage = nullptr;
+    Platform::Image* fadeImage = nullptr;
+    Platform::Button* vibrationOnlyButton = nullptr;
+    Platform::Button* vibrationButton = nullptr;
+    Platform::Button* soundButton = nullptr;
+    Platform::Button* musicButton = nullptr;
+    Platform::Object* vibrationOnlyNotSupportedText = nullptr;
+    Platform::Object* vibrationNotSupportedText = nullptr;
+    Platform::Object* musicComingSoonText = nullptr;
+    Platform::Object* firstInteractionButton = nullptr;
+    Platform::RectTransform* levelBarBackground = nullptr;
+    Platform::RectTransform* levelsBarRoot = nullptr;
+    Platform::RectTransform* levelsBarCurrentLevelIndicator = nullptr;
+    Platform::RectTransform* currencyCounter = nullptr;
+    Platform::RectTransform* soundToggleText = nullptr;
+    Platform::RectTransform* musicToggleText = nullptr;
+    Platform::RectTransform* vibrationToggleText = nullptr;
+    Platform::RectTransform* vibrationOnlyToggleText = nullptr;
+    Platform::RectTransform* settingsButton = nullptr;
+    Platform::RectTransform* closeSettingsVibrationOnlyPanelButton = nullptr;
+    Platform::RectTransform* closeSettingsPanelButton = nullptr;
+    Platform::RectTransform* levelCompletedResetButton = nullptr;
+    Platform::RectTransform* levelOverCoinDisplay = nullptr;
+    Platform::RectTransform* levelOverBar = nullptr;
+    Platform::RectTransform* levelOverDoubleButton = nullptr;
+    Platform::RectTransform* levelOverNormalButton = nullptr;
+    std::array<Platform::RectTransform*, 5> completedIndicators{};
+    Platform::SpriteShape levelsBarIndicatorBonusSprite = Platform::SpriteShape::Star;
+    Platform::SpriteShape levelsBarIndicatorNormalSprite = Platform::SpriteShape::Circle;
+};
+
+struct AudioParts {
+    Platform::Object* object = nullptr;
+    std::vector<Platform::AudioSource*> sfxSources;
+    Platform::AudioSource* musicSource = nullptr;
+    Platform::AudioSource* crowdSource = nullptr;
+};
+
+struct GameSceneParts {
+    Platform::Object* gameController = nullptr;
+    CourtParts court;
+    CharacterParts player;
+    CharacterParts opponent;
+    ArenaParts arena;
+    HudParts hud;
+    AudioParts audio;
+};
+
+} // namespace Project::Scripts

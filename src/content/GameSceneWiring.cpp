@@ -1,0 +1,208 @@
+#include "content/GameSceneWiring.h"
+
+#include "characters/Opponent.h"
+#include "characters/Player.h"
+#include "content/GameScene.h"
+#include "content/SceneAssets.h"
+#include "content/SoundBank.h"
+#include "flow/GameController.h"
+#include "flow/ModifyOutfit.h"
+#include "flow/Referee.h"
+#include "platform/core/Assert.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/services/DeviceServices.h"
+#include "platform/services/JoystickRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "presentation/AudioController.h"
+
+namespace Project::Scripts {
+
+namespace {
+
+AudioController::Clips Pointers(const std::vector<Platform::AudioClip>& clips) {
+    AudioController::Clips pointers;
+    for (const Platform::AudioClip& clip : clips) {
+        pointers.push_back(&clip);
+    }
+    return pointers;
+}
+
+ModifyOutfit& Dress(CharacterParts& parts, std::shared_ptr<const Outfit> outfit) {
+    auto& modify = parts.character->AddComponent<ModifyOutfit>();
+    modify.outfit = std::move(outfit);
+    modify.character = parts.rig.body;
+    modify.racket = parts.racketRenderer;
+    modify.hatRenderers = parts.rig.hatRenderers;
+    modify.glasses = parts.rig.glasses;
+    modify.hats = parts.rig.hats;
+    modify.hair = parts.rig.hair;
+    modify.skirt = parts.rig.skirt;
+    return modify;
+}
+
+// The fields the two characters share, by the same names on both classes.
+template <class Character>
+void FillCommon(Character& character, const GameSceneParts& scene, const CharacterParts& parts) {
+    character.ballGameOverMat = SceneAssets::BallGameOver;
+    character.courtCollider = scene.court.courtCollider;
+    character.ballPos = parts.rig.ballPos;
+    character.indicatorGoodFront = parts.indicatorGoodFront;
+    character.indicatorBadBack = parts.indicatorBadBack;
+    character.indicatorBadLeft = parts.indicatorBadLeft;
+    character.indicatorBadRight = parts.indicatorBadRight;
+    character.moveParticle = parts.moveParticle;
+    character.myRagdoll = parts.rig.ragdoll;
+    character.racketHand = parts.rig.racketHand;
+    character.myAnimator = parts.rig.animator;
+    character.topWall = scene.court.topWall;
+    character.smokeTrail1 = parts.smokeTrail1;
+    character.smokeTrail2 = parts.smokeTrail2;
+}
+
+template <auto Handler>
+void Bind(Platform::Object& object, GameController& controller) {
+    auto* button = object.GetComponent<Platform::Button>();
+    PLATFORM_ASSERT(button != nullptr, "a tap handler needs a button to be bound to");
+    if (button != nullptr) {
+        button->onTap = Platform::Callback::Of<Handler>(&controller);
+    }
+}
+
+} // namespace
+
+void GameSceneWiring::Wire(Platform::Engine& engine, const GameSceneSettings& settings,
+                           GameSceneParts& parts) {
+    WireAudio(parts);
+    WireReferee(parts);
+    WireCharacters(settings, parts);
+    WireGameController(engine, settings, parts);
+}
+
+void GameSceneWiring::WireAudio(GameSceneParts& parts) {
+    const SoundBank& bank = SoundBank::Shared();
+    auto& audio = parts.audio.object->AddComponent<AudioController>();
+    audio.sfxSources = parts.audio.sfxSources;
+    audio.musicSource = parts.audio.musicSource;
+    audio.crowdSource = parts.audio.crowdSource;
+    audio.buttonSfx = &bank.buttonSfx;
+    audio.levelCompletedSfx = &bank.levelCompletedSfx;
+    audio.rewardCoinSfx = &bank.rewardCoinSfx;
+    audio.popSfx = &bank.popSfx;
+    audio.dripSfx = &bank.dripSfx;
+    audio.failSfx = &bank.failSfx;
+    audio.racketHitSfx = &bank.racketHitSfx;
+    audio.jumpSfx = &bank.jumpSfx;
+    audio.racketBreakSfx = &bank.racketBreakSfx;
+    audio.bodyHitGroundSfx = &bank.bodyHitGroundSfx;
+    audio.explosionSfx = Pointers(bank.explosionSfx);
+    audio.maleScreamSfx = Pointers(bank.maleScreamSfx);
+    audio.femaleScreamSfx = Pointers(bank.femaleScreamSfx);
+    audio.maleGruntSfx = Pointers(bank.maleGruntSfx);
+    audio.femaleGruntSfx = Pointers(bank.femaleGruntSfx);
+}
+
+void GameSceneWiring::WireReferee(GameSceneParts& parts) {
+    auto& referee = parts.arena.referee->AddComponent<Referee>();
+    referee.scoreboard = parts.arena.scoreboard;
+    referee.roundText = parts.arena.roundText;
+    referee.scoreCurrentRoundText = parts.arena.scoreCurrentRoundText;
+    referee.scoreOpponentText = parts.arena.scoreOpponentText;
+    referee.scorePlayerText = parts.arena.scorePlayerText;
+}
+
+void GameSceneWiring::WireCharacters(const GameSceneSettings& settings, GameSceneParts& parts) {
+    const ContentRecords& records = *settings.records;
+    auto* referee = parts.arena.referee->GetComponent<Referee>();
+
+    auto& player = parts.player.character->AddComponent<Player>();
+    FillCommon(player, parts, parts.player);
+    player.speed = PlayerSpeed;
+    player.referee = referee;
+    player.modifyOutfit = &Dress(parts.player, records.player);
+    player.explodeAreaTut = parts.player.explodeAreaTut;
+    player.hitAreaTut = parts.player.hitAreaTut;
+    player.hitTheBombTut = parts.player.hitTheBombTut;
+
+    // The opponent wears each level's outfit from the first set-up on; until then the first's.
+    std::shared_ptr<const Outfit> firstOutfit =
+        records.levels.empty() ? nullptr : records.levels.front().character;
+    if (!firstOutfit && !records.outfits.empty()) {
+        firstOutfit = records.outfits.begin()->second;
+    }
+    auto& opponent = parts.opponent.character->AddComponent<Opponent>();
+    FillCommon(opponent, parts, parts.opponent);
+    opponent.referee = referee;
+    opponent.modifyOutfit = &Dress(parts.opponent, firstOutfit);
+
+    player.theOpponent = &opponent;
+    opponent.thePlayer = &player;
+}
+
+void GameSceneWiring::WireGameController(Platform::Engine& engine, const GameSceneSettings& settings,
+                                         GameSceneParts& parts) {
+    PLATFORM_ASSERT(settings.saveStore != nullptr, "the game scene needs the run's save store");
+    Platform::Object& object = *parts.gameController;
+    auto& controller = object.AddComponent<GameController>(
+        *settings.saveStore, engine.System<Platform::DeviceServices>().Haptics());
+    controller.sceneToLoad = GameScene::Name;
+    controller.resetMode = settings.resetMode;
+    controller.debugLevel = settings.debugLevel;
+    controller.gameHasSound = settings.gameHasSound;
+    controller.gameHasMusic = settings.gameHasMusic;
+    controller.currencySymbol = settings.currencySymbol;
+
+    const HudParts& hud = parts.hud;
+    controller.currencyText = hud.currencyText;
+    controller.levelsBarLevelText = hud.levelsBarLevelText;
+    controller.tapToServeText = hud.tapToServeText;
+    controller.settingsVibrationOnlyPanel = hud.settingsVibrationOnlyPanel;
+    controller.settingsVibrationSoundPanel = hud.settingsVibrationSoundPanel;
+    controller.levelCompletedPanel = hud.levelCompletedPanel;
+    controller.vibrationOnlyButtonToggle = hud.vibrationOnlyButtonToggle;
+    controller.vibrationButtonToggle = hud.vibrationButtonToggle;
+    controller.soundButtonToggle = hud.soundButtonToggle;
+    controller.musicButtonToggle = hud.musicButtonToggle;
+    controller.levelBarsFadeImage = hud.levelBarsFadeImage;
+    controller.fadeImage = hud.fadeImage;
+    controller.vibrationOnlyButton = hud.vibrationOnlyButton;
+    controller.vibrationButton = hud.vibrationButton;
+    controller.soundButton = hud.soundButton;
+    controller.musicButton = hud.musicButton;
+    controller.vibrationOnlyNotSupportedText = hud.vibrationOnlyNotSupportedText;
+    controller.vibrationNotSupportedText = hud.vibrationNotSupportedText;
+    controller.musicComingSoonText = hud.musicComingSoonText;
+    controller.firstInteractionButton = hud.firstInteractionButton;
+    controller.levelBarBackground = hud.levelBarBackground;
+    controller.levelsBarRoot = hud.levelsBarRoot;
+    controller.levelsBarCurrentLevelIndicator = hud.levelsBarCurrentLevelIndicator;
+    controller.currencyCounter = hud.currencyCounter;
+    controller.soundToggleText = hud.soundToggleText;
+    controller.musicToggleText = hud.musicToggleText;
+    controller.vibrationToggleText = hud.vibrationToggleText;
+    controller.vibrationOnlyToggleText = hud.vibrationOnlyToggleText;
+    controller.settingsButton = hud.settingsButton;
+    controller.closeSettingsVibrationOnlyPanelButton = hud.closeSettingsVibrationOnlyPanelButton;
+    controller.closeSettingsPanelButton = hud.closeSettingsPanelButton;
+    controller.levelCompletedResetButton = hud.levelCompletedResetButton;
+    controller.levelOverCoinDisplay = hud.levelOverCoinDisplay;
+    controller.levelOverBar = hud.levelOverBar;
+    controller.levelOverDoubleButton = hud.levelOverDoubleButton;
+    controller.levelOverNormalButton = hud.levelOverNormalButton;
+    controller.completedIndicators.assign(hud.completedIndicators.begin(), hud.completedIndicators.end());
+    controller.levelsBarIndicatorBonusSprite = hud.levelsBarIndicatorBonusSprite;
+    controller.levelsBarIndicatorNormalSprite = hud.levelsBarIndicatorNormalSprite;
+
+    controller.levels = settings.records->levels;
+    controller.referee = parts.arena.referee->GetComponent<Referee>();
+    controller.player = parts.player.character->GetComponent<Player>();
+    controller.opponent = parts.opponent.character->GetComponent<Opponent>();
+    controller.joystick = &engine.System<Platform::JoystickRegistry>().Add("joystick");
+
+    Bind<&GameController::FirstInteractionButtonTapped>(*hud.firstInteractionButton, controller);
+    Bind<&GameController::LevelCompletedResetTapped>(hud.levelCompletedResetButton->GetObject(), controller);
+}
+
+} // namespace Project::Scripts

@@ -1,0 +1,231 @@
+#include "content/PanelsBuilder.h"
+
+#include "content/GameSceneParts.h"
+#include "content/UiBuilder.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+
+#include <string>
+
+namespace Project::Scripts {
+
+using Platform::Object;
+using Platform::Rgba8;
+using Platform::SpriteShape;
+using Platform::Vec2;
+using Platform::Vec3;
+using Platform::Vec4;
+
+namespace {
+
+constexpr Vec2 Top{0.5f, 1.0f};
+constexpr Vec2 Bottom{0.5f, 0.0f};
+const Vec4 Ink = Rgba8(40, 48, 92);
+const Vec4 CardColour = Rgba8(255, 255, 255);
+const Vec4 HeaderColour = Rgba8(255, 186, 48);
+
+// What a toggle's look table calls "on": the panels start drawn that way; start-up redraws them.
+const Vec4 OnTrack = Rgba8(192, 255, 224);
+const Vec4 OnKnob = Rgba8(55, 255, 155);
+constexpr Vec2 OnKnobPosition{-80.0f, 0.0f};
+constexpr Vec2 OnLabelPosition{45.0f, -10.5f};
+
+// A full-screen dimmer, hidden, whose first child is the card, at scale 0 until the panel opens.
+Object& Panel(UiBuilder& ui, Object& canvas, const std::string& name, Vec2 cardSize,
+              Platform::Image*& panel) {
+    panel = &ui.Image(name, canvas, UiBuilder::Stretch(), Rgba8(0, 0, 0, 0));
+    panel->GetObject().SetActive(false);
+    Platform::RectTransform& content =
+        ui.Rect("Content", panel->GetObject(), UiBuilder::Centred({0.0f, 0.0f}, cardSize));
+    content.GetObject().SetLocalScale(Vec3(0.0f));
+    ui.Image("Card", content.GetObject(), UiBuilder::Stretch(), CardColour, SpriteShape::RoundedRect);
+    return content.GetObject();
+}
+
+void Header(UiBuilder& ui, Object& content, float cardHeight, const std::string& title) {
+    Platform::Image& ribbon =
+        ui.Image("Header", content, UiBuilder::Centred({0.0f, cardHeight * 0.5f - 20.0f}, {640.0f, 150.0f}),
+                 HeaderColour, SpriteShape::RoundedRect);
+    ui.OutlinedLabel("Title", ribbon.GetObject(), UiBuilder::Stretch(), title, 84.0f, Rgba8(255, 255, 255));
+}
+
+Platform::RectTransform& WideButton(UiBuilder& ui, Object& parent, const std::string& name, Vec2 position,
+                                    Vec2 size, Vec4 colour, const std::string& caption) {
+    Platform::Image& face =
+        ui.Image(name, parent, UiBuilder::Centred(position, size), colour, SpriteShape::RoundedRect);
+    ui.ButtonOn(face);
+    ui.OutlinedLabel("Caption", face.GetObject(), UiBuilder::Stretch(), caption, 64.0f, Rgba8(255, 255, 255));
+    return *face.GetRectTransform();
+}
+
+struct ToggleParts {
+    Platform::Button* button;
+    Platform::Image* knob;
+    Platform::RectTransform* label;
+    Object* note;
+};
+
+// A row: its name at the left, the toggle at the right and, in the toggle's place, the note (if it
+// has one) shown when the toggle cannot be used.
+ToggleParts ToggleRow(UiBuilder& ui, Object& content, float y, const std::string& title,
+                      const std::string& button, const std::string& knob, const std::string& label,
+                      const std::string& note, const std::string& noteText) {
+    ui.Label(button + "Title", content, UiBuilder::Centred({-150.0f, y}, {420.0f, 100.0f}), title, 62.0f, Ink,
+             Platform::TextAlignment::Left);
+    Platform::Image& track = ui.Image(button, content, UiBuilder::Centred({220.0f, y}, {260.0f, 110.0f}),
+                                      OnTrack, SpriteShape::RoundedRect);
+    ToggleParts parts{};
+    parts.button = &ui.ButtonOn(track);
+    parts.knob = &ui.Image(knob, track.GetObject(), UiBuilder::Centred(OnKnobPosition, {100.0f, 100.0f}),
+                           OnKnob, SpriteShape::Knob);
+    Platform::TextLabel& text = ui.Label(
+        label, track.GetObject(), UiBuilder::Centred(OnLabelPosition, {130.0f, 70.0f}), "ON", 46.0f, OnKnob);
+    parts.label = text.GetRectTransform();
+    if (!note.empty()) {
+        Platform::TextLabel& noteLabel =
+            ui.Label(note, content, UiBuilder::Centred({220.0f, y}, {300.0f, 110.0f}), noteText, 38.0f,
+                     Rgba8(150, 150, 165));
+        noteLabel.wrap = true;
+        parts.note = &noteLabel.GetObject();
+        parts.note->SetActive(false);
+    }
+    return parts;
+}
+
+} // namespace
+
+void PanelsBuilder::Build(UiBuilder& ui, Object& canvas, HudParts& parts) {
+    BuildLevelOver(ui, canvas, parts);
+    BuildSettingsPanel(ui, canvas, parts);
+    BuildVibrationOnlyPanel(ui, canvas, parts);
+
+    // Opaque at start: the first set-up fades it out. While shown it catches every touch.
+    parts.fadeImage = &ui.Image("fadeImage", canvas, UiBuilder::Stretch(), Rgba8(60, 60, 60));
+
+    BuildLevelCompletedPanel(ui, canvas, parts);
+}
+
+void PanelsBuilder::BuildLevelOver(UiBuilder& ui, Object& canvas, HudParts& parts) {
+    Object& screen = ui.Rect("LevelOverScreen", canvas, UiBuilder::Stretch()).GetObject();
+
+    // Child 0 a faint glow, child 1 the amount, child 2 the coin the flying coins start from; all
+    // invisible until a won match brings them in.
+    Platform::RectTransform& display =
+        ui.Rect("levelOverCoinDisplay", screen, UiBuilder::Centred({0.0f, 140.0f}, {640.0f, 320.0f}));
+    parts.levelOverCoinDisplay = &display;
+    ui.Image("Glow", display.GetObject(), UiBuilder::Centred({0.0f, 0.0f}, {620.0f, 620.0f}),
+             Rgba8(255, 240, 150, 0), SpriteShape::Circle)
+        .catchesTaps = false;
+    Platform::TextLabel& amount =
+        ui.OutlinedLabel("Amount", display.GetObject(), UiBuilder::Centred({100.0f, 0.0f}, {380.0f, 170.0f}),
+                         "+0", 140.0f, Rgba8(255, 232, 92));
+    amount.SetAlpha(0.0f);
+    Platform::RectTransform& coin =
+        ui.Rect("Coin", display.GetObject(), UiBuilder::Centred({-140.0f, 0.0f}, {190.0f, 190.0f}));
+    coin.GetObject().SetLocalScale(Vec3(0.0f));
+    ui.Image("CoinImage", coin.GetObject(), UiBuilder::Stretch(), Rgba8(255, 255, 255), SpriteShape::Coin)
+        .catchesTaps = false;
+
+    Platform::Image& doubleImage = ui.Image(
+        "levelOverDoubleButton", screen, UiBuilder::At(Bottom, {0.0f, HiddenDoubleButtonY}, {360.0f, 104.0f}),
+        Rgba8(83, 185, 255), SpriteShape::RoundedRect);
+    ui.ButtonOn(doubleImage);
+    Platform::RectTransform& doubleButton = *doubleImage.GetRectTransform();
+    doubleButton.GetObject().SetLocalScale(Vec3(DoubleButtonScale));
+    // Child 0 the video sign, child 1 the caption, as the rewarded-video button expects.
+    Platform::Image& play =
+        ui.Image("VideoSign", doubleButton.GetObject(), UiBuilder::Centred({-110.0f, 0.0f}, {64.0f, 64.0f}),
+                 Rgba8(255, 255, 255), SpriteShape::Arrow);
+    play.GetObject().SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
+    ui.OutlinedLabel("Caption", doubleButton.GetObject(), UiBuilder::Centred({40.0f, 0.0f}, {240.0f, 100.0f}),
+                     "x2", 66.0f, Rgba8(255, 255, 255));
+    parts.levelOverDoubleButton = &doubleButton;
+
+    // Its first child carries its image; the first label below it is the caption.
+    Platform::RectTransform& normal =
+        ui.Rect("levelOverNormalButton", screen,
+                UiBuilder::At(Bottom, {0.0f, HiddenNormalButtonY}, {440.0f, 130.0f}));
+    Platform::Image& normalImage = ui.Image("Image", normal.GetObject(), UiBuilder::Stretch(),
+                                            Rgba8(255, 140, 56, 0), SpriteShape::RoundedRect);
+    normal.GetObject().AddComponent<Platform::Button>().targetGraphic = &normalImage;
+    ui.OutlinedLabel("Caption", normal.GetObject(), UiBuilder::Stretch(), "No thanks", 66.0f,
+                     Rgba8(255, 255, 255, 0));
+    parts.levelOverNormalButton = &normal;
+
+    // Its first child carries its image; the first label below it is the title.
+    Platform::RectTransform& bar =
+        ui.Rect("levelOverBar", screen, UiBuilder::At(Top, {0.0f, HiddenBarY}, {920.0f, 230.0f}));
+    ui.Image("Image", bar.GetObject(), UiBuilder::Stretch(), Rgba8(83, 255, 76), SpriteShape::RoundedRect);
+    ui.OutlinedLabel("Title", bar.GetObject(), UiBuilder::Stretch(), "VICTORY", 140.0f, Rgba8(255, 255, 255));
+    parts.levelOverBar = &bar;
+}
+
+void PanelsBuilder::BuildSettingsPanel(UiBuilder& ui, Object& canvas, HudParts& parts) {
+    constexpr Vec2 CardSize{880.0f, 1080.0f};
+    Object& content =
+        Panel(ui, canvas, "settingsVibrationSoundPanel", CardSize, parts.settingsVibrationSoundPanel);
+    Header(ui, content, CardSize.y, "SETTINGS");
+
+    ToggleParts vibration =
+        ToggleRow(ui, content, 220.0f, "VIBRATION", "vibrationButton", "vibrationButtonToggle",
+                  "vibrationToggleText", "vibrationNotSupportedText", "NOT SUPPORTED");
+    parts.vibrationButton = vibration.button;
+    parts.vibrationButtonToggle = vibration.knob;
+    parts.vibrationToggleText = vibration.label;
+    parts.vibrationNotSupportedText = vibration.note;
+
+    ToggleParts sound =
+        ToggleRow(ui, content, 40.0f, "SOUND", "soundButton", "soundButtonToggle", "soundToggleText", "", "");
+    parts.soundButton = sound.button;
+    parts.soundButtonToggle = sound.knob;
+    parts.soundToggleText = sound.label;
+
+    ToggleParts music = ToggleRow(ui, content, -140.0f, "MUSIC", "musicButton", "musicButtonToggle",
+                                  "musicToggleText", "musicComingSoonText", "COMING SOON");
+    parts.musicButton = music.button;
+    parts.musicButtonToggle = music.knob;
+    parts.musicToggleText = music.label;
+    parts.musicComingSoonText = music.note;
+
+    parts.closeSettingsPanelButton = &WideButton(ui, content, "closeSettingsPanelButton", {0.0f, -390.0f},
+                                                 {420.0f, 140.0f}, Rgba8(255, 96, 80), "CLOSE");
+}
+
+void PanelsBuilder::BuildVibrationOnlyPanel(UiBuilder& ui, Object& canvas, HudParts& parts) {
+    constexpr Vec2 CardSize{880.0f, 720.0f};
+    Object& content =
+        Panel(ui, canvas, "settingsVibrationOnlyPanel", CardSize, parts.settingsVibrationOnlyPanel);
+    Header(ui, content, CardSize.y, "SETTINGS");
+
+    ToggleParts vibration =
+        ToggleRow(ui, content, 60.0f, "VIBRATION", "vibrationOnlyButton", "vibrationOnlyButtonToggle",
+                  "vibrationOnlyToggleText", "vibrationOnlyNotSupportedText", "NOT SUPPORTED");
+    parts.vibrationOnlyButton = vibration.button;
+    parts.vibrationOnlyButtonToggle = vibration.knob;
+    parts.vibrationOnlyToggleText = vibration.label;
+    parts.vibrationOnlyNotSupportedText = vibration.note;
+
+    parts.closeSettingsVibrationOnlyPanelButton =
+        &WideButton(ui, content, "closeSettingsVibrationOnlyPanelButton", {0.0f, -210.0f}, {420.0f, 140.0f},
+                    Rgba8(255, 96, 80), "CLOSE");
+}
+
+void PanelsBuilder::BuildLevelCompletedPanel(UiBuilder& ui, Object& canvas, HudParts& parts) {
+    constexpr Vec2 CardSize{900.0f, 1100.0f};
+    Object& content = Panel(ui, canvas, "levelCompletedPanel", CardSize, parts.levelCompletedPanel);
+    Header(ui, content, CardSize.y, "CHAMPION!");
+    ui.Image("Trophy", content, UiBuilder::Centred({0.0f, 150.0f}, {300.0f, 300.0f}), Rgba8(255, 200, 40),
+             SpriteShape::Star);
+    Platform::TextLabel& message =
+        ui.Label("Message", content, UiBuilder::Centred({0.0f, -90.0f}, {780.0f, 200.0f}),
+                 "ALL LEVELS COMPLETED!", 70.0f, Ink);
+    message.wrap = true;
+    parts.levelCompletedResetButton = &WideButton(ui, content, "levelCompletedResetButton", {0.0f, -360.0f},
+                                                  {520.0f, 150.0f}, Rgba8(60, 200, 100), "PLAY AGAIN");
+}
+
+} // namespace Project::Scripts

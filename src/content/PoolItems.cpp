@@ -1,0 +1,164 @@
+#include "content/PoolItems.h"
+
+#include "content/CharacterRig.h"
+#include "content/EffectTemplates.h"
+#include "content/GameLayers.h"
+#include "content/SceneAssets.h"
+#include "content/SpectatorClips.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/PoolManager.h"
+#include "platform/core/Scene.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshFactory.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/TouchConstraint.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+
+#include <string>
+
+namespace Project::Scripts {
+
+using Platform::Object;
+using Platform::Vec3;
+
+namespace {
+
+Object& Make(Platform::Scene& scene, const std::string& name, Object& parent, Vec3 position = Vec3(0.0f)) {
+    Object& object = scene.CreateObject(name, &parent);
+    object.SetLocalPosition(position);
+    return object;
+}
+
+Platform::MeshRenderer& Draw(Object& object, std::shared_ptr<const Platform::Mesh> mesh,
+                             std::shared_ptr<Platform::Material> material) {
+    auto& renderer = object.AddComponent<Platform::MeshRenderer>();
+    renderer.mesh = std::move(mesh);
+    renderer.SetSharedMaterial(std::move(material));
+    return renderer;
+}
+
+Platform::TextLabel& WorldText(Object& object, const std::string& text, float fontSize, float metresPerUnit) {
+    auto& label = object.AddComponent<Platform::TextLabel>(text, fontSize);
+    label.worldSpace = true;
+    label.worldUnitsPerCanvasUnit = metresPerUnit;
+    label.outlineColour = {0.1f, 0.06f, 0.02f, 1.0f};
+    label.outlineWidth = fontSize * 0.09f;
+    return label;
+}
+
+// The camera's playing rotation as seen from a parent spawned at `parentEuler`: a child so turned
+// reads the right way round from the camera.
+Platform::Quat FacingCamera(Vec3 parentEuler) {
+    return glm::inverse(Platform::EulerToQuat(parentEuler)) * Platform::EulerToQuat({65.0f, 180.0f, 0.0f});
+}
+
+} // namespace
+
+void PoolItems::Build(Platform::Engine& engine) {
+    Platform::PoolManager& pools = engine.Pools();
+    Platform::ObjectPool& generic = pools.CreatePool(Generic);
+    generic.AddItem("Ball", &BuildBall, 1);
+    generic.AddItem("Visitor", &BuildVisitor, 0);
+    generic.AddItem("DragTut", &BuildDragTut, 1);
+    generic.AddItem("Tap", &BuildTap, 1);
+
+    Platform::ObjectPool& particles = pools.CreatePool(Particles);
+    particles.AddItem("Dirt", &BuildDirt, 6);
+    particles.AddItem("HitParticle", &BuildHitParticle, 2);
+    particles.AddItem("Explosion", &BuildExplosion, 2);
+    particles.AddItem("TextEffect", &BuildTextEffect, 3);
+    particles.AddItem("RewardCoin", &BuildRewardCoin, 12);
+}
+
+Object& PoolItems::BuildBall(Platform::Scene& scene, Object& parent) {
+    Platform::Engine& engine = scene.GetEngine();
+    auto& assets = engine.System<SceneAssets>();
+    Object& ball = Make(scene, "Ball", parent);
+    ball.layer = GameLayers::Ball;
+    ball.SetLocalScale(Vec3(0.6f));
+    auto& renderer = ball.AddComponent<Platform::MeshRenderer>();
+    renderer.mesh = assets.Bomb();
+    renderer.SetSharedMaterials({assets.bomb, assets.bombCap, assets.fuse});
+    renderer.castsBlobShadow = true;
+    renderer.blobShadowRadius = 0.32f;
+
+    auto& collider = ball.AddComponent<Platform::SphereCollider>(0.5f);
+    collider.SetMaterial(SceneAssets::BouncyBall);
+    Platform::RigidBodyDef body;
+    body.mass = 1.0f;
+    body.continuousCollision = true; // fast enough to pass through a wall in one step
+    body.canSleep = false;
+    body.angularDamping = 0.3f;
+    ball.AddComponent<Platform::RigidBody>(body);
+    ball.AddComponent<Platform::TouchConstraint>();
+
+    BuildBombTrail(scene, ball);
+    // The fuse burns at its tip: smoke and sparks from the moment the bomb is shown.
+    Object& tip = Make(scene, "FuseTip", ball, {0.1f, 0.79f, 0.0f});
+    BuildSmokeTrail(scene, tip);
+    return ball;
+}
+
+Object& PoolItems::BuildVisitor(Platform::Scene& scene, Object& parent) {
+    Object& visitor = Make(scene, "Visitor", parent);
+    CharacterRigDef def;
+    def.ragdoll = false;
+    def.controller = SpectatorClips::Controller();
+    CharacterRig::Build(visitor, def);
+    return visitor;
+}
+
+Object& PoolItems::BuildDragTut(Platform::Scene& scene, Object& parent) {
+    // Spawned lying flat at (-90, 0, 0): its y runs up the screen, its z toward the sky.
+    Platform::Engine& engine = scene.GetEngine();
+    auto& assets = engine.System<SceneAssets>();
+    Object& prompt = Make(scene, "DragTut", parent);
+    prompt.SetLocalScale(Vec3(0.53f)); // as it is shown
+    Object& arrows = Make(scene, "Arrows", prompt, {0.0f, 1.5f, 0.4f});
+    Draw(arrows, assets.DoubleArrow(), assets.tutorialText);
+    Object& hand = Make(scene, "Hand", prompt, {0.0f, 1.3f, 0.8f});
+    Draw(hand, assets.Hand(), assets.hand);
+    Object& text = Make(scene, "Text", prompt, {0.0f, 2.45f, 0.5f});
+    text.SetLocalRotation(FacingCamera({-90.0f, 0.0f, 0.0f}));
+    WorldText(text, "DRAG TO MOVE", 100.0f, 0.01f).SetColour({1.0f, 1.0f, 1.0f, 1.0f});
+    return prompt;
+}
+
+Object& PoolItems::BuildTap(Platform::Scene& scene, Object& parent) {
+    // Spawned at (65, 0, 0), between the camera and the player: seen from the camera its -y points up
+    // the screen, so the hand is turned round to point there.
+    Platform::Engine& engine = scene.GetEngine();
+    auto& assets = engine.System<SceneAssets>();
+    Object& prompt = Make(scene, "Tap", parent);
+    prompt.SetLocalScale(Vec3(0.2f)); // as it is shown once popped in
+    Object& hand = Make(scene, "Hand", prompt);
+    hand.SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
+    Draw(hand, assets.Hand(), assets.hand);
+    Object& ring = Make(scene, "Ring", prompt, {0.0f, 0.0f, 0.3f});
+    ring.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    ring.SetLocalScale(Vec3(2.2f));
+    Draw(ring, engine.System<Platform::MeshFactory>().Torus(0.08f), assets.handRing);
+    return prompt;
+}
+
+Object& PoolItems::BuildTextEffect(Platform::Scene& scene, Object& parent) {
+    Object& word = Make(scene, "TextEffect", parent);
+    Platform::TextLabel& label = WorldText(word, "", 110.0f, 0.0055f);
+    label.SetAlpha(0.0f);
+    return word;
+}
+
+Object& PoolItems::BuildRewardCoin(Platform::Scene& scene, Object& parent) {
+    Object& coin = Make(scene, "RewardCoin", parent);
+    coin.AddComponent<Platform::RectTransform>().Set({.sizeDelta = {110.0f, 110.0f}});
+    auto& image = coin.AddComponent<Platform::Image>(Platform::Vec4(1.0f), Platform::SpriteShape::Coin);
+    image.catchesTaps = false;
+    return coin;
+}
+
+} // namespace Project::Scripts

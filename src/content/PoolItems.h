@@ -1,0 +1,35 @@
+#pragma once
+// The scene's two object pools and the templates of their items:
+//   "Generic"    Ball, Visitor, DragTut, Tap
+//   "Particles"  Dirt, HitParticle, Explosion, TextEffect, RewardCoin
+// Each template builds one instance's objects (meshes, colliders, bodies, effects, a UI image); the
+// game components that drive an item are added by the wiring of the scene.
+
+#include "platform/core/ObjectPool.h"
+
+namespace Platform {
+class Engine;
+class Object;
+class Scene;
+} // namespace Platform
+
+namespace Project::Scripts {
+
+class PoolItems {
+public:
+    static constexpr const char* Generic = "Generic";
+    static constexpr const char* Particles = "Particles";
+
+    // Both pools with every item, each preloaded with what a rally needs at once. Spectators are made
+    // by the first fills of the stands, under the level's fade, and kept.
+    static void Build(Platform::Engine& engine);
+
+    static Platform::Object& BuildBall(Platform::Scene& scene, Platform::Object& parent);
+    static Platform::Object& BuildVisitor(Platform::Scene& scene, Platform::Object& parent);
+    static Platform::Object& BuildDragTut(Platform::Scene& scene, Platform::Object& parent);
+    static Platform::Object& BuildTap(Platform::Scene& scene, Platform::Object& parent);
+    static Platform::Object& BuildTextEffect(Platform::Scene& scene, Platform::Object& parent);
+    static Platform::Object& BuildRewardCoin(Platform::Scene& scene, Platform::Object& parent);
+};
+
+} // namespace Project::Scripts

@@ -1,0 +1,75 @@
+#include "tools/GameLaunch.h"
+
+#include "content/ContentLoader.h"
+#include "content/GameScene.h"
+#include "content/NamedMaterials.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/graphics/MaterialLibrary.h"
+#include "platform/services/SaveStore.h"
+
+namespace Project::Scripts {
+
+GameLaunch::Records GameLaunch::LoadRecords(const Platform::MaterialLibrary& materials,
+                                            const GameOptions& options) {
+    ContentLoader::Result content =
+        options.content.empty()
+            ? ContentLoader::LoadEmbedded(materials)
+            : ContentLoader::LoadDirectory(std::filesystem::path(options.content), materials);
+    if (!content.ok) {
+        return {nullptr, content.error};
+    }
+    return {std::make_shared<const ContentRecords>(std::move(content.records)), {}};
+}
+
+GameLaunch::Store GameLaunch::OpenStore(const GameOptions& options) {
+    GameOptions::SavePath savePath = options.ResolveSavePath();
+    if (!savePath.error.empty()) {
+        return {nullptr, "fuse-rally: " + savePath.error};
+    }
+    std::string error;
+    std::unique_ptr<Platform::SaveStore> store = Platform::SaveStore::Open(savePath.path, &error);
+    if (!store) {
+        return {nullptr, "fuse-rally: cannot use the save store " + savePath.path.string() + ": " + error};
+    }
+    return {std::move(store), {}};
+}
+
+GameLaunch::Prepared GameLaunch::Prepare(const GameOptions& options) {
+    {
+        Platform::Engine scratch;
+        auto& materials = scratch.System<Platform::MaterialLibrary>();
+        NamedMaterials::Register(materials);
+        Records checked = LoadRecords(materials, options);
+        if (!checked.records) {
+            return {nullptr, checked.error};
+        }
+    }
+    Store opened = OpenStore(options);
+    if (!opened.store) {
+        return {nullptr, opened.error};
+    }
+    std::shared_ptr<Platform::ISaveStore> store = std::move(opened.store);
+    Setup setup = [store, options](Platform::Engine& engine) -> std::string {
+        auto& materials = engine.System<Platform::MaterialLibrary>();
+        NamedMaterials::Register(materials);
+        Records records = LoadRecords(materials, options);
+        if (!records.records) {
+            Platform::Log::Error(records.error); // checked before; only a file changed since could fail
+            return {};
+        }
+        if (options.seed) {
+            engine.random.Seed(*options.seed);
+        }
+        GameSceneSettings settings;
+        settings.records = std::move(records.records);
+        settings.saveStore = store.get();
+        settings.resetMode = options.resetMode;
+        settings.debugLevel = options.debugLevel;
+        GameScene::Register(engine, std::move(settings));
+        return GameScene::Name;
+    };
+    return {std::move(setup), {}};
+}
+
+} // namespace Project::Scripts

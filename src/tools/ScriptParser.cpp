@@ -1,0 +1,162 @@
+#include "tools/ScriptParser.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace Project::Scripts {
+
+namespace {
+
+constexpr std::string_view Blanks = " \t\r";
+
+std::string_view Trim(std::string_view text) {
+    size_t first = text.find_first_not_of(Blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    size_t last = text.find_last_not_of(Blanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while (true) {
+        size_t start = text.find_first_not_of(Blanks, at);
+        if (start == std::string_view::npos) {
+            break;
+        }
+        size_t end = text.find_first_of(Blanks, start);
+        words.push_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        at = end;
+    }
+    return words;
+}
+
+// The whole word as a finite decimal number, or nothing.
+std::optional<double> Number(std::string_view word) {
+    double value = 0.0;
+    const char* end = word.data() + word.size();
+    auto [stop, error] = std::from_chars(word.data(), end, value, std::chars_format::general);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+struct Verb {
+    std::string_view word;
+    ScriptVerb verb;
+};
+constexpr Verb Verbs[] = {
+    {"wait", ScriptVerb::Wait},   {"tap", ScriptVerb::Tap},       {"tap-at", ScriptVerb::TapAt},
+    {"pause", ScriptVerb::Pause}, {"resume", ScriptVerb::Resume}, {"quit", ScriptVerb::Quit},
+    {"dump", ScriptVerb::Dump},   {"store", ScriptVerb::Store},
+};
+
+// The command's arguments, or a message saying what is wrong with them.
+std::string ReadArguments(ScriptCommand& command, std::string_view word, std::string_view rest,
+                          const std::vector<std::string_view>& words) {
+    switch (command.verb) {
+    case ScriptVerb::Wait: {
+        std::optional<double> seconds = words.size() == 2 ? Number(words[1]) : std::nullopt;
+        if (!seconds || *seconds < 0.0 || *seconds > ScriptParser::MaxWaitSeconds) {
+            return "wait takes one number of seconds, from 0 to 86400";
+        }
+        command.seconds = *seconds;
+        return {};
+    }
+    case ScriptVerb::Tap:
+        if (rest.empty()) {
+            return "tap takes the name of an object";
+        }
+        command.name = std::string(rest);
+        return {};
+    case ScriptVerb::TapAt: {
+        std::optional<double> x = words.size() == 3 ? Number(words[1]) : std::nullopt;
+        std::optional<double> y = words.size() == 3 ? Number(words[2]) : std::nullopt;
+        if (!x || !y) {
+            return "tap-at takes two numbers, the canvas point X Y (origin at the centre, y up)";
+        }
+        command.point = {static_cast<float>(*x), static_cast<float>(*y)};
+        return {};
+    }
+    default:
+        if (words.size() != 1) {
+            return std::string(word) + " takes nothing after it";
+        }
+        return {};
+    }
+}
+
+} // namespace
+
+ScriptParser::Result ScriptParser::Parse(std::string_view file, std::string_view text) {
+    Result result;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") { // a byte-order mark some editors write first
+        text.remove_prefix(3);
+    }
+    bool paused = false;
+    bool quit = false;
+    int lineNumber = 0;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        std::string_view line =
+            text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        at = end == std::string_view::npos ? text.size() + 1 : end + 1;
+        ++lineNumber;
+
+        line = Trim(line.substr(0, line.find('#')));
+        if (line.empty()) {
+            continue;
+        }
+        auto fail = [&](const std::string& message) {
+            result.commands.clear();
+            result.error = std::string(file) + ":" + std::to_string(lineNumber) + ": " + message;
+            return result;
+        };
+
+        std::vector<std::string_view> words = Words(line);
+        std::string_view word = words.front();
+        const Verb* verb = nullptr;
+        for (const Verb& candidate : Verbs) {
+            if (candidate.word == word) {
+                verb = &candidate;
+            }
+        }
+        if (verb == nullptr) {
+            return fail("unknown command '" + std::string(word) +
+                        "' (known: wait, tap, tap-at, pause, resume, quit, dump, store)");
+        }
+        ScriptCommand command;
+        command.verb = verb->verb;
+        command.line = lineNumber;
+        std::string problem = ReadArguments(command, word, Trim(line.substr(word.size())), words);
+        if (!problem.empty()) {
+            return fail(problem);
+        }
+
+        bool reads = command.verb == ScriptVerb::Dump || command.verb == ScriptVerb::Store;
+        if (quit && !reads) {
+            return fail("the game has quit: only dump and store may follow quit");
+        }
+        if (paused && (command.verb == ScriptVerb::Tap || command.verb == ScriptVerb::TapAt)) {
+            return fail("the game is paused: resume it before tapping");
+        }
+        paused = command.verb == ScriptVerb::Pause    ? true
+                 : command.verb == ScriptVerb::Resume ? false
+                                                      : paused;
+        quit = quit || command.verb == ScriptVerb::Quit;
+        result.commands.push_back(std::move(command));
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace Project::Scripts

@@ -1,0 +1,29 @@
+#pragma once
+// Reads a scenario script: one command a line, blank lines and `#` comments ignored, words separated by
+// spaces or tabs. The whole script is checked before anything runs, so a bad line refuses the run
+// with "FILE:LINE: message" and nothing has happened. Besides each line's own form, it checks the
+// order: no tap while the game is paused, and after `quit` nothing but `dump` and `store`.
+
+#include "tools/ScriptCommand.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Project::Scripts {
+
+class ScriptParser {
+public:
+    static constexpr double MaxWaitSeconds = 86400.0;
+
+    struct Result {
+        bool ok = false;
+        std::string error; // "FILE:LINE: message"
+        std::vector<ScriptCommand> commands;
+    };
+
+    // `file` names the script in messages.
+    [[nodiscard]] static Result Parse(std::string_view file, std::string_view text);
+};
+
+} // namespace Project::Scripts

@@ -1,0 +1,157 @@
+#include "tools/ScriptRunner.h"
+
+#include "platform/app/HeadlessLoop.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/graphics/Camera.h"
+#include "platform/services/ISaveStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "tools/GameSession.h"
+#include "tools/JsonWriter.h"
+#include "tools/Snapshot.h"
+
+#include <ostream>
+#include <string>
+
+namespace Project::Scripts {
+
+using Platform::Object;
+
+namespace {
+
+// Depth-first: the first active match, else the first match.
+void Search(const Object& from, std::string_view name, Object*& active, Object*& any) {
+    for (Object* child : from.Children()) {
+        if (child->name == name) {
+            if (active == nullptr && child->IsActiveInHierarchy()) {
+                active = child;
+            }
+            if (any == nullptr) {
+                any = child;
+            }
+        }
+        Search(*child, name, active, any);
+    }
+}
+
+Object* SearchRoots(const std::vector<Object*>& roots, std::string_view name) {
+    Object* active = nullptr;
+    Object* any = nullptr;
+    for (Object* root : roots) {
+        if (root->name == name) {
+            if (active == nullptr && root->IsActiveInHierarchy()) {
+                active = root;
+            }
+            if (any == nullptr) {
+                any = root;
+            }
+        }
+        Search(*root, name, active, any);
+    }
+    return active ? active : any;
+}
+
+// Where on the canvas a finger touches the object, or false when it cannot be seen.
+bool TouchPoint(GameSession& session, const Object& object, Platform::Vec2& point) {
+    if (const auto* rect = object.GetComponent<Platform::RectTransform>();
+        rect && Platform::Canvas::Of(object)) {
+        point = rect->GetCanvasCentre();
+        return true;
+    }
+    const Platform::Camera* camera = Platform::Camera::Main(session.GetEngine());
+    if (camera == nullptr) {
+        return false;
+    }
+    const Platform::Vec2 size = Platform::Canvas::ReferenceSize();
+    Platform::Vec3 viewport = camera->WorldToViewport(object.GetPosition(), size.x / size.y);
+    if (viewport.z <= 0.0f) {
+        return false;
+    }
+    point = {(viewport.x - 0.5f) * size.x, (viewport.y - 0.5f) * size.y};
+    return true;
+}
+
+void TapCanvasPoint(GameSession& session, Platform::Vec2 point) {
+    Platform::Canvas* canvas = session.Parts().hud.canvas;
+    if (canvas == nullptr) {
+        return;
+    }
+    // Through the screen, so that a canvas drawn over the game's takes the touch first.
+    session.GetEngine().System<Platform::UiSystem>().TapScreen(canvas->CanvasToScreen(point));
+}
+
+} // namespace
+
+Object* ScriptRunner::FindTarget(GameSession& session, std::string_view name) {
+    if (const Platform::Canvas* canvas = session.Parts().hud.canvas) {
+        std::vector<Object*> top{&canvas->GetObject()};
+        if (Object* found = SearchRoots(top, name)) {
+            return found;
+        }
+    }
+    return SearchRoots(session.GetEngine().GetScene().Roots(), name);
+}
+
+std::string ScriptRunner::StoreLine(GameSession& session) {
+    JsonWriter json;
+    json.BeginObject();
+    for (const auto& [key, value] : session.Store().Entries()) {
+        json.Key(key).String(value);
+    }
+    json.EndObject();
+    return json.Text();
+}
+
+int ScriptRunner::Run(GameSession& session, std::string_view file, const std::vector<ScriptCommand>& commands,
+                      std::ostream& out, std::ostream& err) {
+    Platform::Engine& engine = session.GetEngine();
+    for (const ScriptCommand& command : commands) {
+        auto fail = [&](const std::string& message) {
+            err << file << ':' << command.line << ": " << message << '\n';
+            return 2;
+        };
+        switch (command.verb) {
+        case ScriptVerb::Wait:
+            if (!engine.IsPaused()) {
+                session.Loop().RunFor(command.seconds);
+            }
+            break;
+        case ScriptVerb::Tap: {
+            Object* target = FindTarget(session, command.name);
+            if (target == nullptr) {
+                return fail("no object named '" + command.name + "'");
+            }
+            Platform::Vec2 point;
+            if (!TouchPoint(session, *target, point)) {
+                return fail("'" + command.name + "' is not where a finger can touch it");
+            }
+            TapCanvasPoint(session, point);
+            break;
+        }
+        case ScriptVerb::TapAt:
+            TapCanvasPoint(session, command.point);
+            break;
+        case ScriptVerb::Pause:
+            engine.Pause(true);
+            break;
+        case ScriptVerb::Resume:
+            engine.Pause(false);
+            break;
+        case ScriptVerb::Quit:
+            engine.Quit();
+            break;
+        case ScriptVerb::Dump:
+            out << Snapshot::Write(session) << '\n';
+            break;
+        case ScriptVerb::Store:
+            out << StoreLine(session) << '\n';
+            break;
+        }
+    }
+    out.flush();
+    return 0;
+}
+
+} // namespace Project::Scripts

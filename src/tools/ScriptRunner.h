@@ -1,0 +1,34 @@
+#pragma once
+// Runs a checked scenario script against a started game session. Taps go through the same hit testing
+// as a finger: a named UI object is touched at its rectangle's centre, a named scene object where the
+// camera shows it, and whatever is drawn in front there takes the touch. While the game is paused
+// (in the background) waiting steps nothing, as on a phone.
+
+#include "tools/ScriptCommand.h"
+
+#include <iosfwd>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+class Object;
+}
+
+namespace Project::Scripts {
+
+class GameSession;
+
+class ScriptRunner {
+public:
+    // 0 when every line ran; 2 after a line that could not (its "FILE:LINE: message" goes to `err`).
+    static int Run(GameSession& session, std::string_view file, const std::vector<ScriptCommand>& commands,
+                   std::ostream& out, std::ostream& err);
+
+    // The object a tap names: on the canvas first, then anywhere in the scene; an active one before
+    // an inactive one of the same name.
+    static Platform::Object* FindTarget(GameSession& session, std::string_view name);
+    // The store's keys and values as text, one JSON object.
+    static std::string StoreLine(GameSession& session);
+};
+
+} // namespace Project::Scripts

@@ -1,0 +1,31 @@
+#pragma once
+// `fuse-rally script FILE [--seed N] [--save FILE] [--reset-mode ...] [--debug-level N] [--content DIR]`:
+// a scenario script run headless, its `dump` and `store` lines on standard output. The script is read
+// and checked, then the records, and only then is the save store opened: a refused run changes
+// nothing on disk. Exit status 0, or 2 with one line on standard error for a bad script, bad records
+// or a store that cannot be used.
+
+#include "tools/GameOptions.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace Project::Scripts {
+
+class ScriptTool {
+public:
+    struct Options {
+        std::string file;
+        GameOptions game;
+    };
+
+    // Adds the `script` subcommand to the command line; parsing fills `options`.
+    static CLI::App* Add(CLI::App& app, Options& options);
+    static int Run(const Options& options, std::ostream& out, std::ostream& err);
+};
+
+} // namespace Project::Scripts

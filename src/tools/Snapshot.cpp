@@ -1,0 +1,250 @@
+#include "tools/Snapshot.h"
+
+#include "characters/Opponent.h"
+#include "characters/Player.h"
+#include "content/PoolItems.h"
+#include "flow/Constants.h"
+#include "flow/GameController.h"
+#include "flow/Referee.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/PoolManager.h"
+#include "platform/services/DeviceServices.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+#include "tools/GameSession.h"
+#include "tools/JsonWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Project::Scripts {
+
+using Platform::Object;
+
+namespace {
+
+constexpr float Clear = 0.004f; // below one step of an 8-bit alpha
+constexpr std::string_view Prompts[] = {"Tap", "DragTut"};
+
+Object* FindBelow(const Object& from, std::string_view name) {
+    for (Object* child : from.Children()) {
+        if (child->name == name) {
+            return child;
+        }
+        if (Object* found = FindBelow(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+bool HasButtonUpTo(const Object& object, const Object& top) {
+    for (const Object* at = &object; at != nullptr; at = at->GetParent()) {
+        if (const auto* button = at->GetComponent<Platform::Button>();
+            button != nullptr && button->IsEnabled()) {
+            return true;
+        }
+        if (at == &top) {
+            break;
+        }
+    }
+    return false;
+}
+
+bool OnCanvas(const Platform::RectTransform& rect) {
+    Platform::Vec2 corners[4];
+    rect.GetCanvasCorners(corners);
+    float area = 0.0f;
+    Platform::Vec2 low = corners[0];
+    Platform::Vec2 high = corners[0];
+    for (int i = 0; i < 4; ++i) {
+        const Platform::Vec2& a = corners[i];
+        const Platform::Vec2& b = corners[(i + 1) % 4];
+        area += a.x * b.y - b.x * a.y;
+        low = glm::min(low, a);
+        high = glm::max(high, a);
+    }
+    if (std::abs(area) < 1e-3f) {
+        return false;
+    }
+    Platform::Rect canvas = Platform::Canvas::GetRect();
+    return high.x > canvas.min.x && low.x < canvas.max.x && high.y > canvas.min.y && low.y < canvas.max.y;
+}
+
+std::string TextOf(const Platform::TextLabel* label) {
+    return label ? label->text : std::string();
+}
+
+void WriteCharacter(JsonWriter& json, std::string_view key, PlayerState state, const Object* object) {
+    json.Key(key).BeginObject();
+    json.Key("state").String(Constants::Name(state));
+    json.Key("position").Vector(object ? object->GetPosition() : Platform::Vec3(0.0f));
+    json.EndObject();
+}
+
+} // namespace
+
+const std::vector<std::string_view>& Snapshot::Watched() {
+    static const std::vector<std::string_view> names = {
+        "firstInteractionButton",
+        "tapToServeText",
+        "levelsBarRoot",
+        "levelBarsFadeImage",
+        "currencyCounter",
+        "settingsButton",
+        "levelOverBar",
+        "levelOverCoinDisplay",
+        "levelOverDoubleButton",
+        "levelOverNormalButton",
+        "settingsVibrationSoundPanel",
+        "settingsVibrationOnlyPanel",
+        "vibrationButton",
+        "vibrationNotSupportedText",
+        "soundButton",
+        "musicButton",
+        "musicComingSoonText",
+        "vibrationOnlyButton",
+        "vibrationOnlyNotSupportedText",
+        "fadeImage",
+        "levelCompletedPanel",
+        "levelCompletedResetButton",
+    };
+    return names;
+}
+
+bool Snapshot::IsShown(const Object& object) {
+    if (!object.IsActiveInHierarchy()) {
+        return false;
+    }
+    std::vector<Platform::Graphic*> graphics;
+    object.GetComponentsInChildren<Platform::Graphic>(graphics);
+    for (const Platform::Graphic* graphic : graphics) {
+        const Platform::RectTransform* rect = graphic->GetRectTransform();
+        if (!graphic->IsEnabled() || rect == nullptr || !OnCanvas(*rect)) {
+            continue;
+        }
+        bool seen = graphic->GetAlpha() > Clear;
+        bool tappable = graphic->catchesTaps && HasButtonUpTo(graphic->GetObject(), object);
+        if (seen || tappable) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> Snapshot::ShownNames(GameSession& session) {
+    std::vector<std::string> shown;
+    const Platform::Canvas* canvas = session.Parts().hud.canvas;
+    if (canvas != nullptr) {
+        for (std::string_view name : Watched()) {
+            Object* object = FindBelow(canvas->GetObject(), name);
+            if (object != nullptr && IsShown(*object)) {
+                shown.emplace_back(name);
+            }
+        }
+    }
+    if (Platform::ObjectPool* pool = session.GetEngine().Pools().Find(PoolItems::Generic)) {
+        for (std::string_view name : Prompts) {
+            for (Object* item : pool->Root().Children()) {
+                if (item->name == name && item->IsActiveInHierarchy() && pool->IsSpawned(*item)) {
+                    shown.emplace_back(name);
+                    break;
+                }
+            }
+        }
+    }
+    return shown;
+}
+
+std::string Snapshot::Write(GameSession& session) {
+    Platform::Engine& engine = session.GetEngine();
+    const GameSceneParts& parts = session.Parts();
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("time").Double(engine.time.time);
+    json.Key("timeScale").Float(engine.time.timeScale);
+    json.Key("fixedDeltaTime").Float(engine.time.fixedDeltaTime);
+
+    const GameController* controller = session.Controller();
+    if (controller != nullptr) {
+        GameController::State state = controller->GetState();
+        json.Key("gameState").String(Constants::Name(state.gameState));
+        json.Key("level").Int(static_cast<int64_t>(state.level) + 1);
+        json.Key("difficulty").Int(state.difficulty);
+        json.Key("currency").Double(state.currency);
+        json.Key("settings").BeginObject();
+        json.Key("sound").Bool(state.soundOn);
+        json.Key("music").Bool(state.musicOn);
+        json.Key("vibration").Bool(state.vibrationOn);
+        json.Key("vibrationSupported").Bool(state.vibrationSupported);
+        json.EndObject();
+    } else {
+        for (const char* key : {"gameState", "level", "difficulty", "currency", "settings"}) {
+            json.Key(key).Null();
+        }
+    }
+
+    const Referee* referee = parts.arena.referee ? parts.arena.referee->GetComponent<Referee>() : nullptr;
+    if (referee != nullptr) {
+        Referee::State score = referee->GetState();
+        json.Key("referee").BeginObject();
+        json.Key("round").Int(score.currentRound);
+        json.Key("pot").Int(score.currentRoundScore);
+        json.Key("player").Int(score.playersScore);
+        json.Key("opponent").Int(score.opponentScore);
+        json.Key("roundText").String(TextOf(parts.arena.roundText));
+        json.EndObject();
+    } else {
+        json.Key("referee").Null();
+    }
+
+    const Player* player = parts.player.character ? parts.player.character->GetComponent<Player>() : nullptr;
+    const Opponent* opponent =
+        parts.opponent.character ? parts.opponent.character->GetComponent<Opponent>() : nullptr;
+    WriteCharacter(json, "player", player ? player->GetState() : PlayerState::Idle, parts.player.character);
+    WriteCharacter(json, "opponent", opponent ? opponent->GetState() : PlayerState::Idle,
+                   parts.opponent.character);
+    json.Key("opponentSpeed").Float(opponent ? opponent->GetSpeed() : 0.0f);
+    // The bomb's own state arrives with the bomb; until then no ball is ever in play.
+    json.Key("ball").Null();
+
+    const HudParts& hud = parts.hud;
+    json.Key("texts").BeginObject();
+    json.Key("tapToServeText").String(TextOf(hud.tapToServeText));
+    json.Key("levelsBarLevelText").String(TextOf(hud.levelsBarLevelText));
+    json.Key("currencyText").String(TextOf(hud.currencyText));
+    json.Key("levelOverTitle")
+        .String(hud.levelOverBar ? TextOf(Platform::FindTextLabel(hud.levelOverBar->GetObject())) : "");
+    const Object* amount =
+        hud.levelOverCoinDisplay ? hud.levelOverCoinDisplay->GetObject().GetChild(1) : nullptr;
+    json.Key("levelOverAmount").String(amount ? TextOf(amount->GetComponent<Platform::TextLabel>()) : "");
+    json.Key("levelOverNormalCaption")
+        .String(hud.levelOverNormalButton
+                    ? TextOf(Platform::FindTextLabel(hud.levelOverNormalButton->GetObject()))
+                    : "");
+    json.EndObject();
+
+    json.Key("shown").BeginArray();
+    for (const std::string& name : ShownNames(session)) {
+        json.String(name);
+    }
+    json.EndArray();
+
+    const Platform::HapticsCounters& pulses = engine.System<Platform::DeviceServices>().HapticsSent();
+    json.Key("haptics").BeginObject();
+    json.Key("light").Int(pulses.light);
+    json.Key("medium").Int(pulses.medium);
+    json.Key("heavy").Int(pulses.heavy);
+    json.Key("transient").Int(pulses.transient);
+    json.EndObject();
+
+    json.EndObject();
+    return json.Text();
+}
+
+} // namespace Project::Scripts

@@ -1,0 +1,42 @@
+#pragma once
+// The state of a running game as one JSON line, for scripts and tests:
+//   time, timeScale, fixedDeltaTime          scaled seconds since start and the engine's time settings
+//   gameState, level, difficulty, currency   level is the 1-based number (the store's LEVEL + 1)
+//   settings {sound, music, vibration, vibrationSupported}
+//   referee {round, pot, player, opponent, roundText}
+//   player, opponent {state, position}       position of the character object, [x, y, z]
+//   opponentSpeed                            its walking step per physics step
+//   ball                                     null, or {position, velocity, zClamp, xClamp, paused}
+//   texts {tapToServeText, levelsBarLevelText, currencyText, levelOverTitle, levelOverAmount,
+//          levelOverNormalCaption}
+//   shown                                    names of the UI objects and prompts now on screen
+//   haptics {light, medium, heavy, transient} pulses sent since start
+// Enumerations are written by name.
+//
+// A UI object is shown when it is active and something of it can be seen or tapped: a graphic on it
+// or below it, active, whose rectangle is not collapsed and lies at least partly on the canvas, and
+// that is not fully transparent, or that catches taps for a button.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+class Object;
+}
+
+namespace Project::Scripts {
+
+class GameSession;
+
+class Snapshot {
+public:
+    // The UI objects and prompts the `shown` list is drawn from, in the order it lists them.
+    static const std::vector<std::string_view>& Watched();
+
+    static std::string Write(GameSession& session);
+    static bool IsShown(const Platform::Object& object);
+    static std::vector<std::string> ShownNames(GameSession& session);
+};
+
+} // namespace Project::Scripts

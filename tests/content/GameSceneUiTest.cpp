@@ -1,0 +1,323 @@
+// The canvas of the game scene: every UI reference of the game controller, under its field's name, and
+// where the hidden parts wait.
+
+#include "GameSceneFixture.h"
+#include "content/PanelsBuilder.h"
+#include "flow/GameController.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+#include "tools/Snapshot.h"
+
+#include <functional>
+#include <set>
+
+using namespace Platform;
+using namespace Project::Scripts;
+
+namespace {
+
+class GameSceneUi : public ContentTest::GameSceneFixture {
+protected:
+    GameSceneUi() {
+        // A level after the tutorial: its set-up waits for the serve tap.
+        settings.resetMode = DataResetMode::AllButLevel;
+        settings.debugLevel = 2;
+        BuildScene();
+        controller = parts.gameController->GetComponent<GameController>();
+    }
+
+    static Object* Below(const Object& from, std::string_view name) {
+        for (Object* child : from.Children()) {
+            if (child->name == name) {
+                return child;
+            }
+            if (Object* found = Below(*child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    GameController* controller = nullptr;
+};
+
+struct Field {
+    const char* name;
+    std::function<const Component*(const GameController&)> get;
+};
+
+const Component* Of(const Object* object) {
+    return object ? object->GetComponent<RectTransform>() : nullptr;
+}
+
+// Every UI field of the controller: each is set, on the canvas, on an object named as the field.
+const Field Fields[] = {
+    {"currencyText",
+     [](const GameController& c) {
+         return c.currencyText;
+     }},
+    {"levelsBarLevelText",
+     [](const GameController& c) {
+         return c.levelsBarLevelText;
+     }},
+    {"tapToServeText",
+     [](const GameController& c) {
+         return c.tapToServeText;
+     }},
+    {"settingsVibrationOnlyPanel",
+     [](const GameController& c) {
+         return c.settingsVibrationOnlyPanel;
+     }},
+    {"settingsVibrationSoundPanel",
+     [](const GameController& c) {
+         return c.settingsVibrationSoundPanel;
+     }},
+    {"levelCompletedPanel",
+     [](const GameController& c) {
+         return c.levelCompletedPanel;
+     }},
+    {"vibrationOnlyButtonToggle",
+     [](const GameController& c) {
+         return c.vibrationOnlyButtonToggle;
+     }},
+    {"vibrationButtonToggle",
+     [](const GameController& c) {
+         return c.vibrationButtonToggle;
+     }},
+    {"soundButtonToggle",
+     [](const GameController& c) {
+         return c.soundButtonToggle;
+     }},
+    {"musicButtonToggle",
+     [](const GameController& c) {
+         return c.musicButtonToggle;
+     }},
+    {"levelBarsFadeImage",
+     [](const GameController& c) {
+         return c.levelBarsFadeImage;
+     }},
+    {"fadeImage",
+     [](const GameController& c) {
+         return c.fadeImage;
+     }},
+    {"vibrationOnlyButton",
+     [](const GameController& c) {
+         return c.vibrationOnlyButton;
+     }},
+    {"vibrationButton",
+     [](const GameController& c) {
+         return c.vibrationButton;
+     }},
+    {"soundButton",
+     [](const GameController& c) {
+         return c.soundButton;
+     }},
+    {"musicButton",
+     [](const GameController& c) {
+         return c.musicButton;
+     }},
+    {"vibrationOnlyNotSupportedText",
+     [](const GameController& c) {
+         return Of(c.vibrationOnlyNotSupportedText);
+     }},
+    {"vibrationNotSupportedText",
+     [](const GameController& c) {
+         return Of(c.vibrationNotSupportedText);
+     }},
+    {"musicComingSoonText",
+     [](const GameController& c) {
+         return Of(c.musicComingSoonText);
+     }},
+    {"firstInteractionButton",
+     [](const GameController& c) {
+         return Of(c.firstInteractionButton);
+     }},
+    {"levelBarBackground",
+     [](const GameController& c) {
+         return c.levelBarBackground;
+     }},
+    {"levelsBarRoot",
+     [](const GameController& c) {
+         return c.levelsBarRoot;
+     }},
+    {"levelsBarCurrentLevelIndicator",
+     [](const GameController& c) {
+         return c.levelsBarCurrentLevelIndicator;
+     }},
+    {"currencyCounter",
+     [](const GameController& c) {
+         return c.currencyCounter;
+     }},
+    {"soundToggleText",
+     [](const GameController& c) {
+         return c.soundToggleText;
+     }},
+    {"musicToggleText",
+     [](const GameController& c) {
+         return c.musicToggleText;
+     }},
+    {"vibrationToggleText",
+     [](const GameController& c) {
+         return c.vibrationToggleText;
+     }},
+    {"vibrationOnlyToggleText",
+     [](const GameController& c) {
+         return c.vibrationOnlyToggleText;
+     }},
+    {"settingsButton",
+     [](const GameController& c) {
+         return c.settingsButton;
+     }},
+    {"closeSettingsVibrationOnlyPanelButton",
+     [](const GameController& c) {
+         return c.closeSettingsVibrationOnlyPanelButton;
+     }},
+    {"closeSettingsPanelButton",
+     [](const GameController& c) {
+         return c.closeSettingsPanelButton;
+     }},
+    {"levelCompletedResetButton",
+     [](const GameController& c) {
+         return c.levelCompletedResetButton;
+     }},
+    {"levelOverCoinDisplay",
+     [](const GameController& c) {
+         return c.levelOverCoinDisplay;
+     }},
+    {"levelOverBar",
+     [](const GameController& c) {
+         return c.levelOverBar;
+     }},
+    {"levelOverDoubleButton",
+     [](const GameController& c) {
+         return c.levelOverDoubleButton;
+     }},
+    {"levelOverNormalButton",
+     [](const GameController& c) {
+         return c.levelOverNormalButton;
+     }},
+};
+
+TEST_F(GameSceneUi, EveryUiFieldIsSetOnTheCanvasUnderItsName) {
+    ASSERT_NE(controller, nullptr);
+    const Object& canvas = parts.hud.canvas->GetObject();
+    std::set<const Object*> objects;
+    for (const Field& field : Fields) {
+        SCOPED_TRACE(field.name);
+        const Component* component = field.get(*controller);
+        ASSERT_NE(component, nullptr);
+        const Object& object = component->GetObject();
+        EXPECT_EQ(object.name, field.name);
+        EXPECT_TRUE(object.IsChildOf(canvas));
+        EXPECT_NE(object.GetComponent<RectTransform>(), nullptr);
+        EXPECT_EQ(Below(canvas, field.name), &object) << "the first of its name, as a script's tap finds it";
+        objects.insert(&object);
+    }
+    EXPECT_EQ(objects.size(), std::size(Fields));
+    ASSERT_EQ(controller->completedIndicators.size(), 5u);
+    for (const RectTransform* marker : controller->completedIndicators) {
+        ASSERT_NE(marker, nullptr);
+        EXPECT_TRUE(marker->GetObject().IsChildOf(controller->levelsBarRoot->GetObject()));
+    }
+    EXPECT_NE(controller->levelsBarIndicatorBonusSprite, controller->levelsBarIndicatorNormalSprite);
+    EXPECT_NE(controller->joystick, nullptr);
+}
+
+TEST_F(GameSceneUi, TheCanvasIsThePortraitReference) {
+    EXPECT_EQ(Canvas::ReferenceSize(), Vec2(1080.0f, 1920.0f));
+    int canvases = 0;
+    for (const Object* root : GetScene().Roots()) {
+        canvases += root->GetComponent<Canvas>() != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(canvases, 1) << "the whole UI on one canvas";
+}
+
+TEST_F(GameSceneUi, TheLevelOverScreenWaitsOffScreen) {
+    struct Hidden {
+        RectTransform* rect;
+        float anchorY;
+        float y;
+    };
+    for (const Hidden& part :
+         {Hidden{controller->levelOverBar, 1.0f, PanelsBuilder::HiddenBarY},
+          Hidden{controller->levelOverNormalButton, 0.0f, PanelsBuilder::HiddenNormalButtonY},
+          Hidden{controller->levelOverDoubleButton, 0.0f, PanelsBuilder::HiddenDoubleButtonY}}) {
+        SCOPED_TRACE(part.rect->GetObject().name);
+        EXPECT_FLOAT_EQ(part.rect->GetAnchorMin().y, part.anchorY);
+        EXPECT_FLOAT_EQ(part.rect->GetAnchorMax().y, part.anchorY);
+        EXPECT_FLOAT_EQ(part.rect->GetAnchoredPosition().y, part.y);
+        EXPECT_FALSE(Snapshot::IsShown(part.rect->GetObject()));
+    }
+    EXPECT_FLOAT_EQ(PanelsBuilder::HiddenBarY, 300.0f);
+    EXPECT_FLOAT_EQ(PanelsBuilder::HiddenNormalButtonY, -340.0f);
+    EXPECT_FLOAT_EQ(PanelsBuilder::HiddenDoubleButtonY, -140.0f);
+    // The coin display's three parts: a faint image, the amount, the coin rectangle.
+    const Object& display = controller->levelOverCoinDisplay->GetObject();
+    ASSERT_GE(display.ChildCount(), 3u);
+    EXPECT_NE(display.GetChild(0)->GetComponent<Image>(), nullptr);
+    EXPECT_NE(display.GetChild(1)->GetComponent<TextLabel>(), nullptr);
+    EXPECT_NE(display.GetChild(2)->GetComponent<RectTransform>(), nullptr);
+    EXPECT_FALSE(Snapshot::IsShown(display));
+    // The normal button: its first child has its image, its caption below it.
+    const Object& normal = controller->levelOverNormalButton->GetObject();
+    EXPECT_NE(normal.GetComponent<Button>(), nullptr);
+    EXPECT_NE(normal.GetChild(0)->GetComponent<Image>(), nullptr);
+    EXPECT_NE(FindTextLabel(normal), nullptr);
+    // The rewarded-video button's own image and button, child 0 an image and child 1 its caption.
+    const Object& twice = controller->levelOverDoubleButton->GetObject();
+    EXPECT_NE(twice.GetComponent<Image>(), nullptr);
+    EXPECT_NE(twice.GetComponent<Button>(), nullptr);
+    EXPECT_NE(twice.GetChild(0)->GetComponent<Image>(), nullptr);
+    EXPECT_NE(twice.GetChild(1)->GetComponent<TextLabel>(), nullptr);
+    // The bar's image is its first child; the title the first label below it.
+    EXPECT_NE(controller->levelOverBar->GetObject().GetChild(0)->GetComponent<Image>(), nullptr);
+    EXPECT_NE(FindTextLabel(controller->levelOverBar->GetObject()), nullptr);
+}
+
+TEST_F(GameSceneUi, PanelsAreHiddenWithTheirContentAtScaleZeroAndShowOverTheFade) {
+    const Object& canvas = parts.hud.canvas->GetObject();
+    for (Image* panel : {controller->settingsVibrationSoundPanel, controller->settingsVibrationOnlyPanel,
+                         controller->levelCompletedPanel}) {
+        SCOPED_TRACE(panel->GetObject().name);
+        EXPECT_FALSE(panel->GetObject().IsActiveSelf());
+        EXPECT_FLOAT_EQ(panel->GetAlpha(), 0.0f);
+        ASSERT_GE(panel->GetObject().ChildCount(), 1u);
+        EXPECT_EQ(panel->GetObject().GetChild(0)->GetLocalScale(), Vec3(0.0f));
+    }
+    // Draw order is child order: the all-levels panel over the dark fade, the settings under it.
+    auto order = [&](const Component* c) {
+        return c->GetObject().GetSiblingIndex();
+    };
+    EXPECT_EQ(controller->fadeImage->GetObject().GetParent(), &canvas);
+    EXPECT_GT(order(controller->levelCompletedPanel), order(controller->fadeImage));
+    EXPECT_LT(order(controller->settingsVibrationSoundPanel), order(controller->fadeImage));
+    // The serve catcher lies under the settings button, so a tap there opens the panel instead.
+    EXPECT_LT(controller->firstInteractionButton->GetSiblingIndex(), order(controller->settingsButton));
+}
+
+TEST_F(GameSceneUi, TheHudButtonsTakeTheirTapsThroughHitTesting) {
+    Canvas& canvas = *parts.hud.canvas;
+    Frames(60); // the fade is gone, the serve catcher up
+    ASSERT_TRUE(controller->firstInteractionButton->IsActiveInHierarchy());
+    TapResult settings = canvas.TapObject(controller->settingsButton->GetObject());
+    EXPECT_EQ(settings.outcome, TapOutcome::Pressed);
+    EXPECT_EQ(settings.button, controller->settingsButton->GetObject().GetComponent<Button>());
+    TapResult serve = canvas.TapObject(*controller->firstInteractionButton);
+    EXPECT_EQ(serve.outcome, TapOutcome::Pressed);
+    EXPECT_EQ(serve.button, controller->firstInteractionButton->GetComponent<Button>());
+    EXPECT_FALSE(controller->firstInteractionButton->IsActiveSelf()) << "its handler ran";
+}
+
+TEST_F(GameSceneUi, TheFadeImageCatchesEveryTapWhileItIsUp) {
+    ASSERT_TRUE(controller->fadeImage->GetObject().IsActiveInHierarchy());
+    TapResult tap = parts.hud.canvas->TapObject(*controller->firstInteractionButton);
+    EXPECT_EQ(tap.outcome, TapOutcome::Blocked);
+    EXPECT_EQ(tap.caughtBy, &controller->fadeImage->GetObject());
+    EXPECT_TRUE(controller->firstInteractionButton->IsActiveSelf());
+}
+
+} // namespace

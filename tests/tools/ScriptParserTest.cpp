@@ -1,0 +1,93 @@
+#include "tools/ScriptParser.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace Project::Scripts;
+
+namespace {
+
+TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
+    ScriptParser::Result script = ScriptParser::Parse("s.txt", "# a whole-line comment\n"
+                                                               "\n"
+                                                               "wait 1.5\n"
+                                                               "  tap   settings Button  \n"
+                                                               "tap-at -120 480.5 # trailing comment\n"
+                                                               "pause\n"
+                                                               "resume\r\n"
+                                                               "dump\n"
+                                                               "store\n"
+                                                               "quit\n"
+                                                               "store");
+    ASSERT_TRUE(script.ok) << script.error;
+    ASSERT_EQ(script.commands.size(), 9u);
+    const auto& c = script.commands;
+    EXPECT_EQ(c[0].verb, ScriptVerb::Wait);
+    EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
+    EXPECT_EQ(c[0].line, 3);
+    EXPECT_EQ(c[1].verb, ScriptVerb::Tap);
+    EXPECT_EQ(c[1].name, "settings Button"); // the rest of the line, inner spaces kept
+    EXPECT_EQ(c[2].verb, ScriptVerb::TapAt);
+    EXPECT_FLOAT_EQ(c[2].point.x, -120.0f);
+    EXPECT_FLOAT_EQ(c[2].point.y, 480.5f);
+    EXPECT_EQ(c[3].verb, ScriptVerb::Pause);
+    EXPECT_EQ(c[4].verb, ScriptVerb::Resume);
+    EXPECT_EQ(c[5].verb, ScriptVerb::Dump);
+    EXPECT_EQ(c[6].verb, ScriptVerb::Store);
+    EXPECT_EQ(c[7].verb, ScriptVerb::Quit);
+    EXPECT_EQ(c[8].verb, ScriptVerb::Store);
+    EXPECT_EQ(c[8].line, 11);
+}
+
+TEST(ScriptParser, SkipsAByteOrderMarkBeforeTheFirstCommand) {
+    ScriptParser::Result script = ScriptParser::Parse("s.txt", "\xEF\xBB\xBF"
+                                                               "dump\n");
+    ASSERT_TRUE(script.ok) << script.error;
+    ASSERT_EQ(script.commands.size(), 1u);
+    EXPECT_EQ(script.commands[0].verb, ScriptVerb::Dump);
+}
+
+TEST(ScriptParser, AnEmptyScriptRunsNothing) {
+    ScriptParser::Result script = ScriptParser::Parse("s.txt", "# nothing here\n\n   \n");
+    EXPECT_TRUE(script.ok);
+    EXPECT_TRUE(script.commands.empty());
+}
+
+struct BadScript {
+    const char* text;
+    int line;
+    const char* says; // a fragment of the message
+};
+
+class ScriptParserRefuses : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(ScriptParserRefuses, TheFirstBadLineWithItsPlace) {
+    const BadScript& bad = GetParam();
+    ScriptParser::Result script = ScriptParser::Parse("my script.txt", bad.text);
+    EXPECT_FALSE(script.ok);
+    EXPECT_TRUE(script.commands.empty());
+    std::string place = "my script.txt:" + std::to_string(bad.line) + ": ";
+    EXPECT_EQ(script.error.rfind(place, 0), 0u) << script.error;
+    EXPECT_NE(script.error.find(bad.says), std::string::npos) << script.error;
+    EXPECT_EQ(script.error.find('\n'), std::string::npos) << "one line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptParserRefuses,
+    ::testing::Values(
+        BadScript{"jump 3", 1, "unknown command 'jump'"},
+        BadScript{"dump\n# fine\nwait", 3, "wait takes one number"},
+        BadScript{"wait -1", 1, "from 0 to 86400"}, BadScript{"wait 90000", 1, "from 0 to 86400"},
+        BadScript{"wait 1 2", 1, "wait takes one number"}, BadScript{"wait soon", 1, "wait takes one number"},
+        BadScript{"wait nan", 1, "wait takes one number"}, BadScript{"wait 1s", 1, "wait takes one number"},
+        BadScript{"tap", 1, "tap takes the name"}, BadScript{"tap-at 10", 1, "tap-at takes two numbers"},
+        BadScript{"tap-at 10 up", 1, "tap-at takes two numbers"},
+        BadScript{"tap-at 1 2 3", 1, "tap-at takes two numbers"},
+        BadScript{"dump all", 1, "dump takes nothing"}, BadScript{"quit now", 1, "quit takes nothing"},
+        BadScript{"DUMP", 1, "unknown command 'DUMP'"},
+        BadScript{"pause\ntap fadeImage", 2, "resume it before tapping"},
+        BadScript{"pause\nresume\npause\ntap-at 0 0", 4, "resume it before tapping"},
+        BadScript{"quit\ndump\nwait 1", 3, "only dump and store may follow quit"},
+        BadScript{"quit\nresume", 2, "only dump and store may follow quit"}));
+
+} // namespace

@@ -1,0 +1,242 @@
+// Whole runs of the script command, headless, against a save store in a folder of the test's own.
+
+#include "tools/ScriptTool.h"
+
+#include "JsonValue.h"
+#include "TempFolder.h"
+#include "content/ContentLoader.h"
+#include "platform/services/SaveStore.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Project::Scripts;
+using ToolsTest::JsonValue;
+
+namespace {
+
+struct ScriptRun {
+    int status = 0;
+    std::vector<JsonValue> lines; // stdout, one JSON value a line
+    std::vector<std::string> raw;
+    std::string err;
+};
+
+class ScriptToolTest : public ::testing::Test {
+protected:
+    ScriptToolTest() {
+        options.game.save = (folder / "save.db").string();
+        options.game.seed = 7;
+    }
+
+    ScriptRun RunScript(const std::string& text) {
+        options.file = folder.Write("run.txt", text).string();
+        std::ostringstream out;
+        std::ostringstream err;
+        ScriptRun run;
+        run.status = ScriptTool::Run(options, out, err);
+        run.err = err.str();
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) {
+            run.raw.push_back(line);
+            auto value = JsonValue::Parse(line);
+            EXPECT_TRUE(value) << "not one JSON value: " << line;
+            if (value) {
+                run.lines.push_back(std::move(*value));
+            }
+        }
+        return run;
+    }
+
+    bool SaveExists() const { return std::filesystem::exists(folder / "save.db"); }
+
+    ToolsTest::TempFolder folder;
+    ScriptTool::Options options;
+};
+
+TEST_F(ScriptToolTest, PrintsOneLineForEachDumpAndStore) {
+    ScriptRun run = RunScript("dump\nstore\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 2u);
+    const JsonValue& dump = run.lines[0];
+    for (const char* key :
+         {"time", "timeScale", "fixedDeltaTime", "gameState", "level", "difficulty", "currency", "settings",
+          "referee", "player", "opponent", "opponentSpeed", "ball", "texts", "shown", "haptics"}) {
+        EXPECT_TRUE(dump.Has(key)) << key;
+    }
+    EXPECT_EQ(dump["gameState"].text, "Playing");
+    EXPECT_EQ(dump["player"]["position"].items.size(), 3u);
+    EXPECT_EQ(dump["ball"].kind, JsonValue::Kind::Null);
+    // A first start on an empty store writes the seven keys.
+    const JsonValue& store = run.lines[1];
+    for (const char* key :
+         {"LEVEL", "DIFFICULTY", "CURRENCY", "SOUNDON", "MUSICON", "DEVICESUPPORTSHAPTIC", "VIBRATIONON"}) {
+        EXPECT_TRUE(store.Has(key)) << key;
+    }
+    EXPECT_TRUE(SaveExists());
+}
+
+TEST_F(ScriptToolTest, StartsTheSavedLevelAndWaitsForTheTapWithThePromptShown) {
+    options.game.resetMode = DataResetMode::AllButLevel;
+    options.game.debugLevel = 3;
+    ScriptRun run = RunScript("wait 1.5\ndump\nstore\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 2u);
+    const JsonValue& dump = run.lines[0];
+    EXPECT_EQ(dump["level"].number, 3.0);
+    EXPECT_EQ(run.lines[1]["LEVEL"].text, "2");
+    EXPECT_EQ(dump["gameState"].text, "Playing");
+    EXPECT_EQ(dump["texts"]["tapToServeText"].text, "TAP TO SERVE");
+    EXPECT_EQ(dump["texts"]["levelsBarLevelText"].text, "MATCH 3");
+    const JsonValue& shown = dump["shown"];
+    for (const char* name :
+         {"firstInteractionButton", "tapToServeText", "levelsBarRoot", "currencyCounter", "Tap"}) {
+        EXPECT_TRUE(shown.Contains(name)) << name;
+    }
+    EXPECT_FALSE(shown.Contains("fadeImage")) << "faded out by then";
+    EXPECT_NEAR(dump["time"].number, 1.5, 1e-3);
+}
+
+TEST_F(ScriptToolTest, TheFadeImageCatchesTheFirstTapAndTheLaterOneServes) {
+    options.game.resetMode = DataResetMode::AllButLevel;
+    options.game.debugLevel = 2;
+    ScriptRun run = RunScript("wait 0.3\n"
+                              "tap firstInteractionButton\n" // the screen is still fading in: blocked
+                              "dump\n"
+                              "wait 1\n"
+                              "tap firstInteractionButton\n"
+                              "dump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 2u);
+    EXPECT_TRUE(run.lines[0]["shown"].Contains("firstInteractionButton"));
+    EXPECT_EQ(run.lines[0]["haptics"]["light"].number, 0.0);
+    EXPECT_FALSE(run.lines[1]["shown"].Contains("firstInteractionButton"));
+    EXPECT_EQ(run.lines[1]["haptics"]["light"].number, 1.0) << "the serve tap's pulse";
+}
+
+TEST_F(ScriptToolTest, TapAtTouchesACanvasPointLikeAFinger) {
+    options.game.resetMode = DataResetMode::AllButLevel;
+    options.game.debugLevel = 2;
+    ScriptRun run = RunScript("wait 1.5\ntap-at 0 -300\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_FALSE(run.lines[0]["shown"].Contains("firstInteractionButton"));
+}
+
+TEST_F(ScriptToolTest, ATapOnASceneObjectTouchesWhereTheCameraShowsIt) {
+    options.game.resetMode = DataResetMode::AllButLevel;
+    options.game.debugLevel = 2;
+    // The tap prompt's hand stands in the 3D scene, over the serve catcher.
+    ScriptRun run = RunScript("wait 1.5\ntap Tap\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_FALSE(run.lines[0]["shown"].Contains("firstInteractionButton"));
+    EXPECT_EQ(run.lines[0]["haptics"]["light"].number, 1.0);
+}
+
+TEST_F(ScriptToolTest, PauseSavesTheRecordAndTheNextRunReadsIt) {
+    {
+        auto store = Platform::SaveStore::Open(folder / "save.db");
+        ASSERT_TRUE(store);
+        store->SaveInt("LEVEL", 3);
+        store->SaveInt("DIFFICULTY", 4);
+        store->SaveText("CURRENCY", "150");
+        store->SaveInt("SOUNDON", 5); // off, and written back as 1
+    }
+    ScriptRun first = RunScript("wait 0.5\nstore\npause\nstore\nresume\nwait 0.5\nquit\nstore\n");
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(first.lines.size(), 3u);
+    EXPECT_EQ(first.lines[0]["SOUNDON"].text, "5");
+    EXPECT_EQ(first.lines[1]["SOUNDON"].text, "1");
+    EXPECT_EQ(first.lines[2]["LEVEL"].text, "3");
+
+    ScriptRun second = RunScript("dump\n");
+    ASSERT_EQ(second.status, 0) << second.err;
+    ASSERT_EQ(second.lines.size(), 1u);
+    const JsonValue& dump = second.lines[0];
+    EXPECT_EQ(dump["level"].number, 4.0);
+    EXPECT_EQ(dump["difficulty"].number, 4.0);
+    EXPECT_EQ(dump["currency"].number, 150.0);
+    EXPECT_FALSE(dump["settings"]["sound"].boolean);
+    EXPECT_TRUE(dump["settings"]["music"].boolean);
+    EXPECT_EQ(dump["texts"]["currencyText"].text, "150$");
+}
+
+TEST_F(ScriptToolTest, NothingStepsWhileTheGameIsInTheBackground) {
+    ScriptRun run = RunScript("wait 0.5\npause\nwait 3\ndump\nresume\nwait 0.5\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 2u);
+    EXPECT_NEAR(run.lines[0]["time"].number, 0.5, 1e-3);
+    EXPECT_NEAR(run.lines[1]["time"].number, 1.0, 1e-3);
+}
+
+TEST_F(ScriptToolTest, TheSameSeedGivesTheSameRun) {
+    ScriptRun first = RunScript("wait 2\ndump\n");
+    std::filesystem::remove(folder / "save.db");
+    ScriptRun second = RunScript("wait 2\ndump\n");
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(first.raw.size(), 1u);
+    EXPECT_EQ(first.raw, second.raw);
+}
+
+TEST_F(ScriptToolTest, ABadLineRefusesTheRunBeforeTheStoreIsTouched) {
+    ScriptRun run = RunScript("dump\nwait\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.lines.empty()) << "nothing ran";
+    EXPECT_EQ(run.err, options.file + ":2: wait takes one number of seconds, from 0 to 86400\n");
+    EXPECT_FALSE(SaveExists());
+}
+
+TEST_F(ScriptToolTest, ANameThatIsNowhereStopsTheRunAtItsLine) {
+    ScriptRun run = RunScript("dump\ntap noSuchButton\ndump\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.lines.size(), 1u) << "the lines before it ran";
+    EXPECT_EQ(run.err, options.file + ":2: no object named 'noSuchButton'\n");
+}
+
+TEST_F(ScriptToolTest, AScriptThatCannotBeReadIsRefused) {
+    options.file = (folder / "missing.txt").string();
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(ScriptTool::Run(options, out, err), 2);
+    EXPECT_NE(err.str().find("cannot read the script"), std::string::npos);
+    EXPECT_FALSE(SaveExists());
+
+    options.file = folder.Path().string(); // a folder, not a file
+    EXPECT_EQ(ScriptTool::Run(options, out, err), 2);
+    EXPECT_TRUE(out.str().empty());
+}
+
+TEST_F(ScriptToolTest, BadRecordsStopTheStartWithTheirPlaceAndLeaveTheStoreAlone) {
+    // The compiled-in records with one wrong type.
+    std::string outfits(ContentLoader::EmbeddedOutfits());
+    const std::string good = "characterName = \"You\"";
+    size_t at = outfits.find(good);
+    ASSERT_NE(at, std::string::npos);
+    outfits.replace(at, good.size(), "characterName = 3");
+    int line =
+        1 + static_cast<int>(std::count(outfits.begin(), outfits.begin() + static_cast<long>(at), '\n'));
+    folder.Write("content/outfits.toml", outfits);
+    folder.Write("content/levels.toml", ContentLoader::EmbeddedLevels());
+    options.game.content = (folder / "content").string();
+    ScriptRun run = RunScript("dump\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.lines.empty());
+    EXPECT_NE(run.err.find("outfits.toml:" + std::to_string(line) + ":"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    EXPECT_FALSE(SaveExists());
+}
+
+TEST_F(ScriptToolTest, AStoreThatCannotBeOpenedIsOneLine) {
+    std::filesystem::create_directories(folder / "taken");
+    options.game.save = (folder / "taken").string();
+    ScriptRun run = RunScript("dump\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("fuse-rally: cannot use the save store", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);
+}
+
+} // namespace
