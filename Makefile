@@ -14,10 +14,16 @@ build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
 play: build
-	./build/$(PRESET)/fuse-rally play
+	./build/$(PRESET)/src/fuse-rally play
 
+# Headless tests first; then the display tests under a virtual X server, where there is one.
 test: build
-	ctest --preset $(PRESET) -j $(JOBS) --output-on-failure
+	ctest --preset $(PRESET) -j $(JOBS) --output-on-failure -LE display
+	@if command -v xvfb-run >/dev/null 2>&1; then \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset $(PRESET) -j $(JOBS) --output-on-failure -L display; \
+	else \
+	  echo "make test: no xvfb-run here, so the display tests were left out"; \
+	fi
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release

@@ -1,25 +1,102 @@
 // The fuse-rally command.
 
+#include "platform/app/WindowedApp.h"
+#include "tools/CommandLine.h"
+#include "tools/GameLaunch.h"
+#include "tools/GameOptions.h"
+#include "tools/ScriptTool.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+// "540x960" into its two numbers; false for anything else.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    int w = 0;
+    int h = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > 16384 ||
+        h > 16384) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Fuse Rally: knock a lit bomb across the court before it blows up on you."};
     app.require_subcommand(0, 1);
 
+    // The options of the game itself, shared by the default command, play and screenshot.
+    Project::Scripts::GameOptions gameOptions;
+    Project::Scripts::GameOptions::AddTo(app, gameOptions, false);
+
+    Platform::PlayOptions playOptions;
+    bool playDemo = false;
     CLI::App* play = app.add_subcommand("play", "play in a window (the default)");
+    play->add_flag("--gles", playOptions.gles, "use OpenGL ES 3.0, as phones do");
+    play->add_flag("--demo", playDemo, "show the engine's demo scene instead of the game");
+    Project::Scripts::GameOptions::AddTo(*play, gameOptions, false);
+
+    Platform::ScreenshotOptions shotOptions;
+    std::string size = "540x960";
+    CLI::App* screenshot =
+        app.add_subcommand("screenshot", "render frames offscreen and write the last as PNG");
+    screenshot->add_option("--out", shotOptions.out, "the PNG file to write");
+    screenshot->add_option("--frames", shotOptions.frames, "frames to run before the picture (at 60 Hz)")
+        ->check(CLI::Range(1, 100000));
+    screenshot->add_option("--size", size, "picture size in pixels, WxH");
+    screenshot->add_flag("--demo", shotOptions.demo, "render the engine's demo scene");
+    screenshot->add_flag("--gles", shotOptions.gles, "use OpenGL ES 3.0, as phones do");
+    screenshot->add_flag("--timing", shotOptions.timing,
+                         "present the frames in a window without vsync and print frame times as JSON");
+    Project::Scripts::GameOptions::AddTo(*screenshot, gameOptions, false);
+
+    Project::Scripts::ScriptTool::Options scriptOptions;
+    CLI::App* script = Project::Scripts::ScriptTool::Add(app, scriptOptions);
+
+    Project::Scripts::CommandLine::UseOneLineErrors(app);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        // CLI11 exits 0 for --help and 106/109 for usage errors; bad options are our exit 2.
-        int code = app.exit(error);
-        return code == 0 ? 0 : 2;
+        return Project::Scripts::CommandLine::Exit(app, error, std::cout, std::cerr);
     }
 
-    if (app.get_subcommands().empty() || play->parsed()) {
-        std::puts("fuse-rally: the window is not built yet; this build runs the engine headless only.");
-        return 0;
+    if (script->parsed()) {
+        return Project::Scripts::ScriptTool::Run(scriptOptions, std::cout, std::cerr);
     }
-    return 0;
+
+    // Records are checked and the store opened before any window: a refused run touches nothing.
+    Platform::WindowedApp::GameSetup game;
+    bool demo = screenshot->parsed() ? shotOptions.demo : playDemo;
+    if (!demo) {
+        Project::Scripts::GameLaunch::Prepared prepared = Project::Scripts::GameLaunch::Prepare(gameOptions);
+        if (!prepared.error.empty()) {
+            std::fprintf(stderr, "fuse-rally: %s\n", prepared.error.c_str());
+            return 2;
+        }
+        game = std::move(prepared.setup);
+    }
+
+    if (screenshot->parsed()) {
+        if (!ParseSize(size, shotOptions.width, shotOptions.height)) {
+            std::fprintf(stderr,
+                         "fuse-rally: --size wants WIDTHxHEIGHT in pixels, such as 540x960, not '%s'\n",
+                         size.c_str());
+            return 2;
+        }
+        if (shotOptions.out.empty() && !shotOptions.timing) {
+            std::fprintf(stderr, "fuse-rally: screenshot needs --out FILE.png\n");
+            return 2;
+        }
+        return Platform::WindowedApp::Screenshot(shotOptions, game);
+    }
+    return Platform::WindowedApp::Play(playOptions, game);
 }

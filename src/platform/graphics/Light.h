@@ -14,10 +14,12 @@ class Light final : public Component {
 public:
     ~Light() override;
 
-    Vec3 color{1.0f, 0.96f, 0.88f};
-    float intensity = 1.0f;
-    Vec3 skyColor{0.62f, 0.68f, 0.78f};
-    Vec3 groundColor{0.36f, 0.33f, 0.30f};
+    // Sun and sky together bring a face turned to both to about full brightness, so colours keep
+    // their hue instead of washing out to white.
+    Vec3 color{1.0f, 0.97f, 0.9f};
+    float intensity = 0.75f;
+    Vec3 skyColor{0.50f, 0.55f, 0.62f};
+    Vec3 groundColor{0.30f, 0.27f, 0.25f};
     float shadowStrength = 0.45f; // darkness at the middle of a blob shadow, 0..1
 
     // The sun of the engine's scene, or null.

@@ -2,7 +2,8 @@
 
 namespace Platform {
 
-Material::Material(std::string materialName, Vec4 baseColor) : name(std::move(materialName)), color(baseColor) {
+Material::Material(std::string materialName, Vec4 baseColor)
+    : name(std::move(materialName)), color(baseColor) {
 }
 
 std::shared_ptr<Material> Material::Clone() const {

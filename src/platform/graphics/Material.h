@@ -29,7 +29,11 @@ public:
 
     std::string name;
     Vec4 color{1.0f};
-    Vec3 emission{0.0f};     // added after lighting; black for none
+    Vec3 emission{0.0f}; // added after lighting; black for none
+    // Below this smoothness the highlight is worked out per vertex, which costs next to nothing;
+    // from it up, per pixel, for the shiny props that need a tight one.
+    static constexpr float PerPixelHighlight = 0.5f;
+
     float smoothness = 0.2f; // 0 matte .. 1 a tight, bright highlight
     MaterialShading shading = MaterialShading::Lit;
     MaterialBlend blend = MaterialBlend::Opaque;

@@ -23,7 +23,9 @@ void AddGrid(Mesh& mesh, int cols, int rows, const std::function<MeshVertex(int 
             mesh.vertices.push_back(at(col, row));
         }
     }
-    auto index = [&](int col, int row) { return base + static_cast<uint32_t>(row * (cols + 1) + col); };
+    auto index = [&](int col, int row) {
+        return base + static_cast<uint32_t>(row * (cols + 1) + col);
+    };
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < cols; ++col) {
             uint32_t a = index(col, row);
@@ -90,7 +92,8 @@ void AddLatheRings(Mesh& mesh, const std::vector<Ring>& rings, float radius, int
     AddGrid(mesh, segments, rows, [&](int col, int row) {
         float phi = TwoPi * static_cast<float>(col) / static_cast<float>(segments);
         const Ring& ring = rings[static_cast<size_t>(row)];
-        Vec3 normal(std::sin(ring.theta) * std::cos(phi), std::cos(ring.theta), std::sin(ring.theta) * std::sin(phi));
+        Vec3 normal(std::sin(ring.theta) * std::cos(phi), std::cos(ring.theta),
+                    std::sin(ring.theta) * std::sin(phi));
         Vec3 position = normal * radius + Vec3(0.0f, ring.yOffset, 0.0f);
         Vec2 uv(static_cast<float>(col) / static_cast<float>(segments),
                 1.0f - static_cast<float>(row) / static_cast<float>(rows));
@@ -140,12 +143,14 @@ std::shared_ptr<Mesh> MeshFactory::BuildRoundedBox(Vec3 size, float radius, int 
     auto coordinates = [&](float innerHalf) {
         std::vector<float> values;
         for (int k = roundSegments; k >= 1; --k) {
-            values.push_back(-innerHalf - radius * std::tan(0.25f * Pi * static_cast<float>(k) / roundSegments));
+            values.push_back(-innerHalf -
+                             radius * std::tan(0.25f * Pi * static_cast<float>(k) / roundSegments));
         }
         values.push_back(-innerHalf);
         values.push_back(innerHalf);
         for (int k = 1; k <= roundSegments; ++k) {
-            values.push_back(innerHalf + radius * std::tan(0.25f * Pi * static_cast<float>(k) / roundSegments));
+            values.push_back(innerHalf +
+                             radius * std::tan(0.25f * Pi * static_cast<float>(k) / roundSegments));
         }
         return values;
     };
@@ -288,7 +293,8 @@ std::shared_ptr<const Mesh> MeshFactory::Box() {
 
 std::shared_ptr<const Mesh> MeshFactory::RoundedBox(Vec3 size, float radius, int roundSegments) {
     std::string key = "RoundedBox " + std::to_string(size.x) + " " + std::to_string(size.y) + " " +
-                      std::to_string(size.z) + " " + std::to_string(radius) + " " + std::to_string(roundSegments);
+                      std::to_string(size.z) + " " + std::to_string(radius) + " " +
+                      std::to_string(roundSegments);
     return Cached(key, [&] { return BuildRoundedBox(size, radius, roundSegments); });
 }
 

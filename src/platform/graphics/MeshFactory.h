@@ -25,8 +25,10 @@ class Mesh;
 
 class MeshFactory final : public EngineSystem {
 public:
-    static constexpr int DefaultSegments = 24; // around the round shapes
-    static constexpr int DefaultRoundSegments = 3; // along each rounded edge
+    // Enough for props a few dozen pixels across on a phone; every triangle costs on a software
+    // rasteriser.
+    static constexpr int DefaultSegments = 16;     // around the round shapes
+    static constexpr int DefaultRoundSegments = 2; // along each rounded edge
 
     explicit MeshFactory(Engine&) {}
 

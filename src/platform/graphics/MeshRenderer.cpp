@@ -51,7 +51,8 @@ Material& MeshRenderer::GetMaterial(size_t slot) {
     }
     Slot& held = _slots[slot];
     if (!held.instanced) {
-        held.material = held.material ? held.material->Clone() : std::make_shared<Material>("Default (Instance)");
+        held.material =
+            held.material ? held.material->Clone() : std::make_shared<Material>("Default (Instance)");
         held.instanced = true;
     }
     return *held.material;

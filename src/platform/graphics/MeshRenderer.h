@@ -24,7 +24,7 @@ public:
 
     std::shared_ptr<const Mesh> mesh;
     bool visible = true;
-    bool castsBlobShadow = false; // a soft dark disc on the ground under the object
+    bool castsBlobShadow = false;  // a soft dark disc on the ground under the object
     float blobShadowRadius = 0.0f; // metres; 0 sizes it from the object's bounds
 
     size_t MaterialCount() const { return _slots.size(); }

@@ -1,4 +1,5 @@
 #include "platform/graphics/Camera.h"
+
 #include "platform/graphics/GraphicsWorld.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -32,7 +33,11 @@ TEST_F(CameraTest, ProjectsTheGameFrameTheWayItIsSeen) {
         {{0, 0, 0}, {0, 0, 0}, {1, 0, 5}, +1, 0, "looking down +z, +x is on the right"},
         {{0, 0, 0}, {0, 0, 0}, {-1, 1, 5}, -1, +1, "and +y is up"},
         {{0, 0, 0}, {0, 90, 0}, {5, 0, -1}, +1, 0, "turned to face +x, -z is on the right"},
-        {{0, 9.91f, 8.95f}, {65, 180, 0}, {-2, 0, 4.3f}, +1, 0,
+        {{0, 9.91f, 8.95f},
+         {65, 180, 0},
+         {-2, 0, 4.3f},
+         +1,
+         0,
          "behind the player looking down the court, -x is on the right"},
         {{0, 9.91f, 8.95f}, {65, 180, 0}, {2, 0, -3}, -1, +1, "and the far end is higher up the screen"},
     };

@@ -1,4 +1,5 @@
 #include "platform/graphics/Material.h"
+
 #include "platform/graphics/MaterialLibrary.h"
 #include "platform/graphics/MeshFactory.h"
 #include "platform/graphics/MeshRenderer.h"

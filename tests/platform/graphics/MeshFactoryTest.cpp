@@ -1,6 +1,7 @@
+#include "platform/graphics/MeshFactory.h"
+
 #include "platform/core/Engine.h"
 #include "platform/graphics/Mesh.h"
-#include "platform/graphics/MeshFactory.h"
 
 #include <cmath>
 #include <functional>
@@ -51,24 +52,57 @@ Vec3 Origin(Vec3) {
 
 const Shape Shapes[] = {
     {"box", [] { return MeshFactory::BuildBox(); }, Vec3(-0.5f), Vec3(0.5f), 1.0f, 1e-5f, Origin},
-    {"rounded box", [] { return MeshFactory::BuildRoundedBox({2.0f, 1.0f, 0.6f}, 0.2f, 4); }, {-1.0f, -0.5f, -0.3f},
-     {1.0f, 0.5f, 0.3f}, RoundedBoxVolume({2.0f, 1.0f, 0.6f}, 0.2f), 0.01f, Origin},
-    {"sphere", [] { return MeshFactory::BuildSphere(48); }, Vec3(-0.5f), Vec3(0.5f), 4.0f / 3.0f * Pi * 0.125f, 0.02f,
+    {"rounded box",
+     [] {
+         return MeshFactory::BuildRoundedBox({2.0f, 1.0f, 0.6f}, 0.2f, 4);
+     },
+     {-1.0f, -0.5f, -0.3f},
+     {1.0f, 0.5f, 0.3f},
+     RoundedBoxVolume({2.0f, 1.0f, 0.6f}, 0.2f),
+     0.01f,
      Origin},
-    {"capsule", [] { return MeshFactory::BuildCapsule(48); }, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f},
-     Pi * 0.25f * 1.0f + 4.0f / 3.0f * Pi * 0.125f, 0.02f, Origin},
-    {"cylinder", [] { return MeshFactory::BuildCylinder(48); }, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f},
-     Pi * 0.25f * 2.0f, 0.01f, Origin},
-    {"cone", [] { return MeshFactory::BuildCone(48); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f},
-     Pi * 0.25f / 3.0f, 0.01f, Origin},
-    {"torus", [] { return MeshFactory::BuildTorus(0.15f, 48); }, {-0.65f, -0.15f, -0.65f}, {0.65f, 0.15f, 0.65f},
-     2.0f * Pi * Pi * 0.5f * 0.15f * 0.15f, 0.03f,
+    {"sphere", [] { return MeshFactory::BuildSphere(48); }, Vec3(-0.5f), Vec3(0.5f),
+     4.0f / 3.0f * Pi * 0.125f, 0.02f, Origin},
+    {"capsule",
+     [] { return MeshFactory::BuildCapsule(48); },
+     {-0.5f, -1.0f, -0.5f},
+     {0.5f, 1.0f, 0.5f},
+     Pi * 0.25f * 1.0f + 4.0f / 3.0f * Pi * 0.125f,
+     0.02f,
+     Origin},
+    {"cylinder",
+     [] { return MeshFactory::BuildCylinder(48); },
+     {-0.5f, -1.0f, -0.5f},
+     {0.5f, 1.0f, 0.5f},
+     Pi * 0.25f * 2.0f,
+     0.01f,
+     Origin},
+    {"cone",
+     [] { return MeshFactory::BuildCone(48); },
+     {-0.5f, -0.5f, -0.5f},
+     {0.5f, 0.5f, 0.5f},
+     Pi * 0.25f / 3.0f,
+     0.01f,
+     Origin},
+    {"torus",
+     [] { return MeshFactory::BuildTorus(0.15f, 48); },
+     {-0.65f, -0.15f, -0.65f},
+     {0.65f, 0.15f, 0.65f},
+     2.0f * Pi* Pi * 0.5f * 0.15f * 0.15f,
+     0.03f,
      [](Vec3 p) {
          Vec3 flat(p.x, 0.0f, p.z);
          return glm::length(flat) > 0.0f ? glm::normalize(flat) * 0.5f : Vec3(0.0f);
      }},
-    {"plane", [] { return MeshFactory::BuildPlane(3); }, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, 0.0f, 0.0f,
-     [](Vec3 p) { return p - Vec3(0.0f, 1.0f, 0.0f); }},
+    {"plane",
+     [] { return MeshFactory::BuildPlane(3); },
+     {-0.5f, 0.0f, -0.5f},
+     {0.5f, 0.0f, 0.5f},
+     0.0f,
+     0.0f,
+     [](Vec3 p) {
+         return p - Vec3(0.0f, 1.0f, 0.0f);
+     }},
 };
 
 TEST(MeshFactory, ShapesHaveTheirSizeFaceOutwardAndAreClosed) {
@@ -96,7 +130,8 @@ TEST(MeshFactory, ShapesHaveTheirSizeFaceOutwardAndAreClosed) {
             const MeshVertex& b = mesh->vertices[mesh->indices[i + 1]];
             const MeshVertex& c = mesh->vertices[mesh->indices[i + 2]];
             Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-            ASSERT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << i / 3 << " is inside out";
+            ASSERT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f)
+                << "triangle " << i / 3 << " is inside out";
         }
         if (shape.volume > 0.0f) {
             EXPECT_NEAR(SignedVolume(*mesh), shape.volume, shape.volume * shape.tolerance);
@@ -116,11 +151,11 @@ TEST(MeshFactory, RoundedBoxWithoutRadiusIsThePlainBox) {
 TEST(MeshFactory, SharesOneMeshPerSetOfParameters) {
     Engine engine;
     MeshFactory& factory = engine.System<MeshFactory>();
-    EXPECT_EQ(factory.Sphere(), factory.Sphere());
-    EXPECT_NE(factory.Sphere(12), factory.Sphere(24));
+    EXPECT_EQ(factory.Sphere(), factory.Sphere(MeshFactory::DefaultSegments));
+    EXPECT_NE(factory.Sphere(7), factory.Sphere(9));
     EXPECT_EQ(factory.RoundedBox({1, 2, 3}, 0.1f), factory.RoundedBox({1, 2, 3}, 0.1f));
     EXPECT_NE(factory.RoundedBox({1, 2, 3}, 0.1f), factory.RoundedBox({1, 2, 3}, 0.2f));
-    EXPECT_EQ(factory.CachedCount(), 4u);
+    EXPECT_EQ(factory.CachedCount(), 5u);
 }
 
 TEST(Mesh, AppendKeepsFacesOutwardThroughAMirror) {

@@ -1,0 +1,289 @@
+#include "platform/app/InputRouter.h"
+
+#include "platform/app/InputHooks.h"
+#include "platform/app/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/services/DebugPanel.h"
+#include "platform/services/DeviceServices.h"
+#include "platform/services/JoystickRegistry.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
+
+#include <SDL.h>
+
+namespace Platform {
+
+namespace {
+constexpr int FingerPointer = 1;
+constexpr int DebugGestureFingers = 3;
+} // namespace
+
+InputRouter::InputRouter(Engine& engine, Window& window) : _engine(engine), _window(window) {
+    engine.System<DeviceServices>().DesktopHaptics().SetRumble(&_rumble);
+    for (int i = 0; i < SDL_NumJoysticks() && !_gamepad; ++i) {
+        OpenGamepad(i);
+    }
+}
+
+InputRouter::~InputRouter() {
+    if (auto* services = _engine.FindSystem<DeviceServices>();
+        services && services->DesktopHaptics().Rumble() == &_rumble) {
+        services->DesktopHaptics().SetRumble(nullptr);
+    }
+    if (_gamepad) {
+        SDL_GameControllerClose(_gamepad);
+    }
+}
+
+Vec2 InputRouter::WindowToScreen(Vec2 windowPoint) const {
+    int pointsWide = 0;
+    int pointsHigh = 0;
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    _window.PointSize(pointsWide, pointsHigh);
+    _window.DrawableSize(pixelsWide, pixelsHigh);
+    if (pointsWide <= 0 || pointsHigh <= 0) {
+        return windowPoint;
+    }
+    return {windowPoint.x * static_cast<float>(pixelsWide) / static_cast<float>(pointsWide),
+            windowPoint.y * static_cast<float>(pixelsHigh) / static_cast<float>(pointsHigh)};
+}
+
+bool InputRouter::WindowToCanvas(Vec2 windowPoint, Vec2& canvasPoint) const {
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    _window.DrawableSize(pixelsWide, pixelsHigh);
+    PixelRect picture = _viewport.width > 0 ? _viewport : Letterbox::Fit(pixelsWide, pixelsHigh);
+    if (picture.width <= 0 || picture.height <= 0) {
+        return false;
+    }
+    Vec2 screen = WindowToScreen(windowPoint);
+    float fromBottom = static_cast<float>(pixelsHigh) - screen.y;
+    float u = (screen.x - static_cast<float>(picture.x)) / static_cast<float>(picture.width);
+    float v = (fromBottom - static_cast<float>(picture.y)) / static_cast<float>(picture.height);
+    canvasPoint = {(u - 0.5f) * Canvas::ReferenceWidth, (v - 0.5f) * Canvas::ReferenceHeight};
+    return u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f;
+}
+
+void InputRouter::PointerDown(int pointer, Vec2 windowPoint) {
+    if (PanelWantsPointer() || _dragPointer >= 0) {
+        return;
+    }
+    Vec2 canvasPoint;
+    if (!WindowToCanvas(windowPoint, canvasPoint)) {
+        return;
+    }
+    if (UiSystem* ui = _engine.FindSystem<UiSystem>()) {
+        int pixelsWide = 0;
+        int pixelsHigh = 0;
+        _window.DrawableSize(pixelsWide, pixelsHigh);
+        ui->SetScreenSize(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+        if (ui->TapScreen(WindowToScreen(windowPoint)).outcome != TapOutcome::Missed) {
+            return;
+        }
+    }
+    JoystickRegistry* joysticks = _engine.FindSystem<JoystickRegistry>();
+    if (!joysticks) {
+        return;
+    }
+    bool began = false;
+    for (const auto& joystick : joysticks->All()) {
+        began = joystick->BeginDrag(pointer, canvasPoint) || began;
+    }
+    if (began) {
+        _dragPointer = pointer;
+    }
+}
+
+void InputRouter::PointerMove(int pointer, Vec2 windowPoint) {
+    if (pointer != _dragPointer) {
+        return;
+    }
+    Vec2 canvasPoint;
+    WindowToCanvas(windowPoint, canvasPoint); // outside the picture still steers, clamped by the stick
+    if (JoystickRegistry* joysticks = _engine.FindSystem<JoystickRegistry>()) {
+        for (const auto& joystick : joysticks->All()) {
+            joystick->MoveDrag(pointer, canvasPoint);
+        }
+    }
+}
+
+void InputRouter::PointerUp(int pointer) {
+    if (pointer != _dragPointer) {
+        return;
+    }
+    _dragPointer = -1;
+    if (JoystickRegistry* joysticks = _engine.FindSystem<JoystickRegistry>()) {
+        for (const auto& joystick : joysticks->All()) {
+            joystick->EndDrag(pointer);
+        }
+    }
+}
+
+void InputRouter::CallHook(bool serve) {
+    InputHooks& hooks = _engine.System<InputHooks>();
+    const std::function<void()>& hook = serve ? hooks.serveTap : hooks.settingsToggle;
+    if (hook) {
+        hook();
+    }
+}
+
+void InputRouter::OpenGamepad(int deviceIndex) {
+    if (_gamepad || !SDL_IsGameController(deviceIndex)) {
+        return;
+    }
+    _gamepad = SDL_GameControllerOpen(deviceIndex);
+    if (_gamepad) {
+        _gamepadId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(_gamepad));
+        _rumble.SetController(_gamepad);
+    }
+}
+
+void InputRouter::CloseGamepad(int instanceId) {
+    if (!_gamepad || instanceId != _gamepadId) {
+        return;
+    }
+    _rumble.SetController(nullptr);
+    SDL_GameControllerClose(_gamepad);
+    _gamepad = nullptr;
+    _gamepadId = -1;
+    if (JoystickRegistry* joysticks = _engine.FindSystem<JoystickRegistry>()) {
+        for (const auto& joystick : joysticks->All()) {
+            joystick->SetPadStick(Vec2(0.0f));
+        }
+    }
+}
+
+bool InputRouter::Handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        if (event.key.repeat != 0 || PanelWantsKeys()) {
+            return true;
+        }
+        switch (event.key.keysym.sym) {
+        case SDLK_F1:
+            _engine.System<DebugPanel>().Toggle();
+            return true;
+        case SDLK_F11:
+            _window.ToggleFullscreen();
+            return true;
+        case SDLK_SPACE:
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            CallHook(true);
+            return true;
+        case SDLK_ESCAPE:
+            CallHook(false);
+            return true;
+        default:
+            return false;
+        }
+    // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID; the finger events serve them.
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+            return false;
+        }
+        PointerDown(MousePointer, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+        return true;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) {
+            return false;
+        }
+        PointerMove(MousePointer, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+            return false;
+        }
+        PointerUp(MousePointer);
+        return true;
+    case SDL_FINGERDOWN: {
+        ++_fingersDown;
+        if (_fingersDown >= DebugGestureFingers && !_gestureFired) {
+            _gestureFired = true;
+            PointerUp(FingerPointer); // the gesture is no drag
+            _engine.System<DebugPanel>().Toggle();
+            return true;
+        }
+        if (_primaryFinger < 0 && _fingersDown == 1) {
+            _primaryFinger = static_cast<long long>(event.tfinger.fingerId);
+            int w = 0;
+            int h = 0;
+            _window.PointSize(w, h);
+            PointerDown(FingerPointer,
+                        {event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h)});
+        }
+        return true;
+    }
+    case SDL_FINGERMOTION:
+        if (static_cast<long long>(event.tfinger.fingerId) == _primaryFinger) {
+            int w = 0;
+            int h = 0;
+            _window.PointSize(w, h);
+            PointerMove(FingerPointer,
+                        {event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h)});
+        }
+        return true;
+    case SDL_FINGERUP:
+        _fingersDown = _fingersDown > 0 ? _fingersDown - 1 : 0;
+        if (static_cast<long long>(event.tfinger.fingerId) == _primaryFinger) {
+            _primaryFinger = -1;
+            PointerUp(FingerPointer);
+        }
+        if (_fingersDown == 0) {
+            _gestureFired = false;
+        }
+        return true;
+    case SDL_CONTROLLERDEVICEADDED:
+        OpenGamepad(event.cdevice.which);
+        return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        CloseGamepad(event.cdevice.which);
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (event.cbutton.which != _gamepadId) {
+            return false;
+        }
+        if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+            CallHook(true);
+        } else if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+            CallHook(false);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void InputRouter::Update() {
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    _window.DrawableSize(pixelsWide, pixelsHigh);
+    if (UiSystem* ui = _engine.FindSystem<UiSystem>()) {
+        ui->SetScreenSize(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+    }
+    JoystickRegistry* joysticks = _engine.FindSystem<JoystickRegistry>();
+    if (!joysticks) {
+        return;
+    }
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    bool typing = PanelWantsKeys();
+    bool left = !typing && (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]);
+    bool right = !typing && (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]);
+    bool up = !typing && (keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W]);
+    bool down = !typing && (keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S]);
+    Vec2 stick(0.0f);
+    if (_gamepad) {
+        constexpr float Full = 32767.0f;
+        stick.x = static_cast<float>(SDL_GameControllerGetAxis(_gamepad, SDL_CONTROLLER_AXIS_LEFTX)) / Full;
+        // SDL's y grows downward; the joystick's up is positive.
+        stick.y = -static_cast<float>(SDL_GameControllerGetAxis(_gamepad, SDL_CONTROLLER_AXIS_LEFTY)) / Full;
+        stick = glm::clamp(stick, Vec2(-1.0f), Vec2(1.0f));
+    }
+    for (const auto& joystick : joysticks->All()) {
+        joystick->SetKeys(left, right, up, down);
+        joystick->SetPadStick(stick);
+    }
+}
+
+} // namespace Platform

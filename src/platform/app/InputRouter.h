@@ -1,0 +1,72 @@
+#pragma once
+// Turns the window's input into the game's. The primary pointer (the left mouse button, or the first
+// finger down) taps the UI canvases where it lands; a press no UI graphic catches starts a drag of
+// the floating joysticks instead, which follows the pointer until it lifts. Arrows and WASD feed the
+// joysticks' keys; a gamepad's left stick feeds their pad input. Space, Enter and a pad's A call
+// the serve hook, Esc and a pad's Start the settings hook (InputHooks). F1 or a three-finger tap
+// toggles the debug panel, F11 full screen. The opened pad's motors serve the haptics.
+
+#include "platform/app/GamepadRumble.h"
+#include "platform/core/Math.h"
+#include "platform/render/Letterbox.h"
+
+#include <functional>
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace Platform {
+
+class Engine;
+class Window;
+
+class InputRouter {
+public:
+    static constexpr int MousePointer = 0; // the joystick's pointer id for the mouse; fingers use 1
+
+    InputRouter(Engine& engine, Window& window);
+    ~InputRouter();
+    InputRouter(const InputRouter&) = delete;
+    InputRouter& operator=(const InputRouter&) = delete;
+
+    // Where the picture is in the drawable (GL's bottom-left origin), for mapping pointers.
+    void SetViewport(const PixelRect& viewport) { _viewport = viewport; }
+    // False for events it has no use for.
+    bool Handle(const SDL_Event& event);
+    // Once a frame, before the engine steps: the screen size for the canvases, held keys and the
+    // pad's stick into the joysticks.
+    void Update();
+
+    // A window point (SDL's points, top-left origin) in drawable pixels, top-left origin: what the
+    // canvases call screen space.
+    Vec2 WindowToScreen(Vec2 windowPoint) const;
+    // A window point on the canvas (centre origin, y up, 1080 x 1920); false outside the picture.
+    bool WindowToCanvas(Vec2 windowPoint, Vec2& canvasPoint) const;
+
+    // Set by the loop: whether the debug panel has the pointer or the keys this frame.
+    std::function<bool()> panelWantsPointer;
+    std::function<bool()> panelWantsKeys;
+
+private:
+    void PointerDown(int pointer, Vec2 windowPoint);
+    void PointerMove(int pointer, Vec2 windowPoint);
+    void PointerUp(int pointer);
+    void OpenGamepad(int deviceIndex);
+    void CloseGamepad(int instanceId);
+    void CallHook(bool serve);
+    bool PanelWantsPointer() const { return panelWantsPointer && panelWantsPointer(); }
+    bool PanelWantsKeys() const { return panelWantsKeys && panelWantsKeys(); }
+
+    Engine& _engine;
+    Window& _window;
+    PixelRect _viewport;
+    int _dragPointer = -1; // the pointer dragging the joysticks, -1 for none
+    long long _primaryFinger = -1;
+    int _fingersDown = 0;
+    bool _gestureFired = false; // the three-finger tap of this touch has toggled already
+    _SDL_GameController* _gamepad = nullptr;
+    int _gamepadId = -1;
+    GamepadRumble _rumble;
+};
+
+} // namespace Platform

@@ -1,0 +1,65 @@
+#pragma once
+// Draws an engine's scene into a framebuffer: the main camera's view of the lit meshes, blob
+// shadows, blended meshes, particles, trails and world texts, then the UI canvas on top. The
+// picture keeps the canvas's portrait aspect inside the target, letter-boxed in black.
+// Needs a current GL 3.3 core or GLES 3.0 context; GL types stay out of this header.
+
+#include "platform/render/GlslDialect.h"
+#include "platform/render/Letterbox.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+class EffectsRenderer;
+class Engine;
+class SceneRenderer;
+class UiRenderer;
+struct DebugLine;
+
+struct RenderTarget {
+    unsigned framebuffer = 0; // 0: the window's own
+    int width = 0;            // pixels
+    int height = 0;
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshRenderers = 0;
+    int particles = 0;
+};
+
+class Renderer {
+public:
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Null, with the reason in `error`, when a shader does not build.
+    static std::unique_ptr<Renderer> Create(GlslDialect dialect, std::string& error);
+
+    void Render(Engine& engine, const RenderTarget& target);
+
+    // The colliders' and joints' wireframes over the picture (the debug panel's switch).
+    bool showPhysicsLines = false;
+
+    GlslDialect Dialect() const { return _dialect; }
+    // Where the picture went in the last target.
+    PixelRect Viewport() const { return _viewport; }
+    const RenderStats& Stats() const { return _stats; }
+
+private:
+    explicit Renderer(GlslDialect dialect);
+
+    GlslDialect _dialect;
+    std::unique_ptr<SceneRenderer> _scene;
+    std::unique_ptr<EffectsRenderer> _effects;
+    std::unique_ptr<UiRenderer> _ui;
+    std::vector<DebugLine> _lines;
+    PixelRect _viewport;
+    RenderStats _stats;
+};
+
+} // namespace Platform

@@ -1,0 +1,213 @@
+// The demo scene rendered offscreen, desktop GL and GLES alike, judged by the structure of the
+// picture: the right colours where the floor, the shapes, the texts and the UI are.
+
+#include "display/DisplayFixture.h"
+#include "platform/app/DemoScene.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MaterialLibrary.h"
+#include "platform/graphics/MeshFactory.h"
+#include "platform/graphics/MeshRenderer.h"
+
+#include <algorithm>
+
+using namespace Platform;
+using namespace Support;
+
+namespace {
+
+// The demo has faded in and its confetti is in the air by then.
+constexpr int SettledFrames = 45;
+
+struct Box {
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+    int count = 0;
+
+    void Add(int x, int y) {
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+        ++count;
+    }
+    int Width() const { return maxX - minX + 1; }
+    int Height() const { return maxY - minY + 1; }
+};
+
+template <class Judge>
+Box Find(const PixelImage& image, PixelPoint centre, int reach, Judge judge) {
+    Box box;
+    for (int y = std::max(0, centre.y - reach); y <= std::min(image.Height() - 1, centre.y + reach); ++y) {
+        for (int x = std::max(0, centre.x - reach); x <= std::min(image.Width() - 1, centre.x + reach); ++x) {
+            if (judge(image.At(x, y))) {
+                box.Add(x, y);
+            }
+        }
+    }
+    return box;
+}
+
+class DemoPicture : public ::testing::TestWithParam<GlslDialect>, protected DisplayFixture {
+protected:
+    void SetUp() override {
+        std::string problem = Open(GetParam());
+        ASSERT_TRUE(problem.empty()) << problem;
+        LoadDemo();
+        Step(SettledFrames);
+    }
+};
+
+TEST_P(DemoPicture, EachHalfOfTheFloorShowsItsColour) {
+    PixelImage image = Render(540, 960);
+    struct Half {
+        Vec3 point;
+        bool (*judge)(Rgba8);
+        const char* name;
+    };
+    const Half halves[] = {{DemoScene::PlayerFloorPoint, IsPlayerCourt, "player's half"},
+                           {DemoScene::OpponentFloorPoint, IsOpponentCourt, "opponent's half"}};
+    for (const Half& half : halves) {
+        SCOPED_TRACE(half.name);
+        PixelPoint at = WorldToPixel(image, half.point);
+        Box patch = Find(image, at, 3, half.judge);
+        EXPECT_EQ(patch.count, 49) << "at " << at.x << ", " << at.y;
+    }
+    // The near half is at the bottom of the screen, the far one above it.
+    EXPECT_GT(WorldToPixel(image, DemoScene::PlayerFloorPoint).y,
+              WorldToPixel(image, DemoScene::OpponentFloorPoint).y);
+}
+
+TEST_P(DemoPicture, TheSphereIsRoundAndShadedFromAbove) {
+    PixelImage image = Render(540, 960);
+    PixelPoint centre = WorldToPixel(image, DemoScene::SpherePosition);
+    Box sphere = Find(image, centre, 80, IsMint);
+    ASSERT_GT(sphere.count, 200);
+    float ratio = static_cast<float>(sphere.Width()) / static_cast<float>(sphere.Height());
+    EXPECT_NEAR(ratio, 1.0f, 0.12f);
+    // The sun is above: the top of the ball is brighter than its bottom.
+    int midX = (sphere.minX + sphere.maxX) / 2;
+    Rgba8 top = image.At(midX, sphere.minY + sphere.Height() / 5);
+    Rgba8 bottom = image.At(midX, sphere.maxY - sphere.Height() / 5);
+    EXPECT_GT(Luminance(top), Luminance(bottom));
+}
+
+TEST_P(DemoPicture, ShapesCastSoftShadowsOnTheFloor) {
+    PixelImage image = Render(540, 960);
+    // In front of the sphere as the camera sees it: on the shadow's visible rim.
+    Vec3 shadowed = DemoScene::SpherePosition + Vec3(0.0f, -DemoScene::SpherePosition.y, 0.45f);
+    Vec3 bare = DemoScene::SpherePosition + Vec3(0.0f, -DemoScene::SpherePosition.y, 2.5f);
+    Rgba8 inShadow = image.At(WorldToPixel(image, shadowed).x, WorldToPixel(image, shadowed).y);
+    Rgba8 inLight = image.At(WorldToPixel(image, bare).x, WorldToPixel(image, bare).y);
+    EXPECT_TRUE(IsPlayerCourt(inShadow)) << "still the floor, only darker";
+    EXPECT_LT(Luminance(inShadow), Luminance(inLight) * 9 / 10);
+}
+
+TEST_P(DemoPicture, TheTitleIsWrittenOnItsPanel) {
+    PixelImage image = Render(540, 960);
+    PixelPoint centre = CanvasToPixel(image, DemoScene::PanelCentre);
+    PixelPoint corner = CanvasToPixel(image, DemoScene::PanelCentre + DemoScene::PanelSize * 0.5f);
+    int halfWidth = corner.x - centre.x;
+    int halfHeight = centre.y - corner.y;
+    Box text = Find(image, centre, std::max(halfWidth, halfHeight) + 10, IsNearWhite);
+    ASSERT_GT(text.count, 500) << "the letters";
+    // All of it inside the panel, across most of its width.
+    EXPECT_GT(text.minX, centre.x - halfWidth);
+    EXPECT_LT(text.maxX, centre.x + halfWidth);
+    EXPECT_GT(text.minY, centre.y - halfHeight);
+    EXPECT_LT(text.maxY, centre.y + halfHeight);
+    EXPECT_GT(text.Width(), halfWidth);
+    // Between the letters and the panel's edge: the panel's dark blue.
+    Rgba8 margin = image.At(centre.x - halfWidth + 8, centre.y);
+    EXPECT_GT(margin.b, margin.r);
+    EXPECT_LT(Luminance(margin), 90);
+    // Just above the panel: no panel.
+    Rgba8 above = image.At(centre.x, centre.y - halfHeight - 6);
+    EXPECT_GT(Luminance(above), 120);
+}
+
+TEST_P(DemoPicture, TheWorldTextStandsWhereItIsPlaced) {
+    PixelImage image = Render(540, 960);
+    PixelPoint at = WorldToPixel(image, DemoScene::WorldTextPosition);
+    Box yellow = Find(image, at, 90, [](Rgba8 p) { return p.r > 200 && p.g > 160 && p.b < 90; });
+    ASSERT_GT(yellow.count, 300);
+    // Centred on its place and wider than tall, as a word is.
+    EXPECT_NEAR((yellow.minX + yellow.maxX) / 2, at.x, 12);
+    EXPECT_NEAR((yellow.minY + yellow.maxY) / 2, at.y, 12);
+    EXPECT_GT(yellow.Width(), 2 * yellow.Height());
+}
+
+TEST_P(DemoPicture, TheButtonShowsItsColourAndCaption) {
+    PixelImage image = Render(540, 960);
+    PixelPoint centre = CanvasToPixel(image, DemoScene::ButtonCentre);
+    PixelPoint corner = CanvasToPixel(image, DemoScene::ButtonCentre + DemoScene::ButtonSize * 0.5f);
+    Rgba8 face = image.At(centre.x - (corner.x - centre.x) + 12, centre.y);
+    EXPECT_GT(face.g, face.r + 80);
+    EXPECT_GT(face.g, face.b + 60);
+    Box caption = Find(image, centre, (corner.x - centre.x) - 4, IsNearWhite);
+    EXPECT_GT(caption.count, 100);
+}
+
+TEST_P(DemoPicture, NothingIsStretchedWhateverTheWindowsShape) {
+    struct Size {
+        int width;
+        int height;
+    };
+    const Size sizes[] = {{540, 960}, {960, 960}, {540, 1300}, {300, 533}};
+    float baseSphereX = 0.0f;
+    float baseTitleWidth = 0.0f;
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        PixelImage image = Render(size.width, size.height);
+        PixelRect picture = Picture(image);
+        // Outside the picture: black bars, and only there.
+        for (int y = 0; y < image.Height(); y += 7) {
+            for (int x = 0; x < image.Width(); x += 7) {
+                bool inside =
+                    picture.Contains(static_cast<float>(x), static_cast<float>(image.Height() - 1 - y));
+                if (!inside) {
+                    ASSERT_TRUE(IsBlack(image.At(x, y))) << x << ", " << y;
+                }
+            }
+        }
+        EXPECT_NEAR(static_cast<float>(picture.width) / picture.height, 1080.0f / 1920.0f, 0.01f);
+
+        // The round sphere stays round; it and the title keep their place in the picture.
+        Box sphere = Find(image, WorldToPixel(image, DemoScene::SpherePosition), picture.width / 6, IsMint);
+        ASSERT_GT(sphere.count, 20);
+        EXPECT_NEAR(static_cast<float>(sphere.Width()) / sphere.Height(), 1.0f, 0.15f);
+        float sphereX = static_cast<float>((sphere.minX + sphere.maxX) / 2 - picture.x) / picture.width;
+        PixelPoint titleAt = CanvasToPixel(image, DemoScene::PanelCentre);
+        Box title = Find(image, titleAt, picture.width / 2, IsNearWhite);
+        float titleWidth = static_cast<float>(title.Width()) / picture.width;
+        if (baseTitleWidth == 0.0f) {
+            baseSphereX = sphereX;
+            baseTitleWidth = titleWidth;
+        }
+        EXPECT_NEAR(sphereX, baseSphereX, 0.02f);
+        EXPECT_NEAR(titleWidth, baseTitleWidth, 0.03f);
+    }
+}
+
+TEST_P(DemoPicture, ACrowdOfAlikePropsCostsOneDraw) {
+    Render(540, 960);
+    int before = renderer->Stats().drawCalls;
+    auto material = engine.System<MaterialLibrary>().Create("Spectator", {0.9f, 0.3f, 0.6f, 1.0f});
+    auto mesh = engine.System<MeshFactory>().Capsule(12);
+    for (int i = 0; i < 300; ++i) {
+        Object& spectator = engine.GetScene().CreateObject("Spectator");
+        spectator.SetLocalPosition(
+            {-6.0f + static_cast<float>(i % 30) * 0.4f, 0.5f, -12.0f - static_cast<float>(i / 30)});
+        auto& body = spectator.AddComponent<MeshRenderer>();
+        body.mesh = mesh;
+        body.SetSharedMaterial(material);
+    }
+    Render(540, 960);
+    EXPECT_EQ(renderer->Stats().drawCalls, before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGlFlavours, DemoPicture,
+                         ::testing::Values(GlslDialect::Core330, GlslDialect::Es300),
+                         [](const ::testing::TestParamInfo<GlslDialect>& info) {
+                             return DialectName(info.param);
+                         });
+
+} // namespace

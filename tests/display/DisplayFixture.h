@@ -1,0 +1,122 @@
+#pragma once
+// What the display tests share: a hidden window with its GL context (desktop or ES), the renderer,
+// an engine running the demo scene, and ways to find a world or canvas point in the rendered
+// picture and to judge the colours found there.
+
+#include "platform/app/DemoScene.h"
+#include "platform/app/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/graphics/Camera.h"
+#include "platform/render/Letterbox.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/PixelImage.h"
+#include "platform/render/Renderer.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace Support {
+
+struct PixelPoint {
+    int x = 0; // image pixels, top-left origin
+    int y = 0;
+};
+
+class DisplayFixture {
+public:
+    // Opens the window and the renderer; an empty answer means ready, otherwise why not.
+    std::string Open(Platform::GlslDialect dialect, int width = 540, int height = 960) {
+        Platform::WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.hidden = true;
+        options.vsync = false;
+        options.gamepads = false;
+        options.gles = dialect == Platform::GlslDialect::Es300;
+        Platform::WindowOpenResult opened = Platform::Window::Open(options);
+        if (!opened.window) {
+            return opened.message;
+        }
+        window = std::move(opened.window);
+        std::string error;
+        renderer = Platform::Renderer::Create(window->Dialect(), error);
+        return renderer ? std::string() : error;
+    }
+
+    void LoadDemo() {
+        Platform::DemoScene::Register(engine);
+        engine.LoadSceneNow(Platform::DemoScene::Name);
+    }
+
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine.Step(1.0f / 60.0f);
+        }
+    }
+
+    Platform::PixelImage Render(int width, int height) {
+        Platform::OffscreenTarget target;
+        std::string error;
+        EXPECT_TRUE(target.Create(width, height, error)) << error;
+        renderer->Render(engine, target.Target());
+        return target.Read();
+    }
+
+    Platform::PixelRect Picture(const Platform::PixelImage& image) const {
+        return Platform::Letterbox::Fit(image.Width(), image.Height());
+    }
+
+    // Where a world point lands in the image.
+    PixelPoint WorldToPixel(const Platform::PixelImage& image, Platform::Vec3 world) {
+        Platform::PixelRect picture = Picture(image);
+        Platform::Camera* camera = Platform::Camera::Main(engine);
+        Platform::Vec3 at =
+            camera->WorldToViewport(world, static_cast<float>(picture.width) / picture.height);
+        return FromPicture(image, picture, {at.x, at.y});
+    }
+
+    // Where a canvas point (centre origin, y up, 1080 x 1920) lands in the image.
+    PixelPoint CanvasToPixel(const Platform::PixelImage& image, Platform::Vec2 canvas) const {
+        return FromPicture(image, Picture(image), {canvas.x / 1080.0f + 0.5f, canvas.y / 1920.0f + 0.5f});
+    }
+
+    static PixelPoint FromPicture(const Platform::PixelImage& image, const Platform::PixelRect& picture,
+                                  Platform::Vec2 fraction) {
+        int x = picture.x + static_cast<int>(fraction.x * static_cast<float>(picture.width));
+        int fromBottom = picture.y + static_cast<int>(fraction.y * static_cast<float>(picture.height));
+        return {x, image.Height() - 1 - fromBottom};
+    }
+
+    std::unique_ptr<Platform::Window> window;
+    std::unique_ptr<Platform::Renderer> renderer;
+    // Gone in reverse order: the engine (no GL in it), the renderer while its context lives, the window.
+    Platform::Engine engine;
+};
+
+// Colour judgements, loose enough for lighting and strict enough to tell the demo's colours apart.
+inline bool IsPlayerCourt(Platform::Rgba8 p) {
+    return p.r > p.g + 50 && p.r > p.b + 50;
+}
+inline bool IsOpponentCourt(Platform::Rgba8 p) {
+    return p.b > p.r + 60 && p.b > p.g + 20;
+}
+inline bool IsMint(Platform::Rgba8 p) {
+    return p.g > p.r + 50 && p.b > p.r + 20 && p.g + 12 >= p.b;
+}
+inline bool IsNearWhite(Platform::Rgba8 p) {
+    return p.r > 215 && p.g > 215 && p.b > 215;
+}
+inline bool IsBlack(Platform::Rgba8 p) {
+    return p.r == 0 && p.g == 0 && p.b == 0;
+}
+inline int Luminance(Platform::Rgba8 p) {
+    return (p.r * 3 + p.g * 6 + p.b) / 10;
+}
+
+inline const char* DialectName(Platform::GlslDialect dialect) {
+    return dialect == Platform::GlslDialect::Es300 ? "Es300" : "Core330";
+}
+
+} // namespace Support
