@@ -1,6 +1,7 @@
 #include "platform/core/Assert.h"
 #include "support/EngineFixture.h"
 #include "support/HookRecorder.h"
+#include "support/VectorExpect.h"
 
 #include <glm/gtc/epsilon.hpp>
 
@@ -10,11 +11,7 @@ namespace {
 
 class ObjectTest : public Support::EngineFixture {};
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using Support::ExpectNear;
 
 TEST(EulerConvention, TurnsAxesAsTheCourtExpects) {
     struct Case {

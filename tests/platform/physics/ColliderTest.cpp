@@ -2,6 +2,7 @@
 #include "PhysicsFixture.h"
 #include "platform/physics/BoxSetCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "support/VectorExpect.h"
 
 #include <functional>
 #include <memory>
@@ -12,11 +13,7 @@ namespace {
 
 class PhysicsColliderTest : public Support::PhysicsFixture {};
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using Support::ExpectNear;
 
 TEST_F(PhysicsColliderTest, TheClosestPointFollowsTheShapeAndTheObjectsPose) {
     // Every shape sits on an object at (10, 0, 0) turned +90 about y (local +z points to world +x)

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 #include "platform/ui/UiSystem.h"
+#include "support/VectorExpect.h"
 
 #include <cmath>
 
@@ -9,10 +10,7 @@ namespace {
 
 class UiCanvas : public Support::UiFixture {};
 
-void ExpectNear(Vec2 actual, Vec2 expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
+using Support::ExpectNear;
 
 TEST_F(UiCanvas, FitsThePortraitReferenceIntoAnyWindowWithoutStretching) {
     const Vec2 screens[] = {{1080, 1920}, {540, 960}, {1920, 1080}, {1080, 2400}, {800, 800}, {333, 1000}};

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "support/VectorExpect.h"
 
 using namespace Platform;
 
@@ -6,10 +7,7 @@ namespace {
 
 class UiRectTransform : public Support::UiFixture {};
 
-void ExpectNear(Vec2 actual, Vec2 expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
+using Support::ExpectNear;
 
 // The canvas rectangle spans (-540, -960) to (540, 960).
 TEST_F(UiRectTransform, AnchorsAndPivotPlaceTheRectangleInTheCanvas) {
