@@ -120,7 +120,7 @@ WindowOpenResult Window::Open(const WindowOptions& options) {
             started ? std::string("no X11 or Wayland display is set") : std::string(SDL_GetError());
         result.error = WindowError::NoDisplay;
         result.message = "no display was found (" + why +
-                         "); run under xvfb-run, or use the headless commands (simulate, script)";
+                         "); run under xvfb-run, or use the headless command script";
         SDL_Quit();
         return result;
     }
