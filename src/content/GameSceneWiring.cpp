@@ -1,10 +1,14 @@
 #include "content/GameSceneWiring.h"
 
+#include "ball/Indicator.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
+#include "content/GameLayers.h"
 #include "content/GameScene.h"
 #include "content/SceneAssets.h"
 #include "content/SoundBank.h"
+#include "flow/AnalyticsController.h"
+#include "flow/DebugOptions.h"
 #include "flow/GameController.h"
 #include "flow/ModifyOutfit.h"
 #include "flow/Referee.h"
@@ -79,6 +83,12 @@ void GameSceneWiring::Wire(Platform::Engine& engine, const GameSceneSettings& se
     WireReferee(parts);
     WireCharacters(settings, parts);
     WireGameController(engine, settings, parts);
+    // Both live for the whole run. A reloaded scene's options object steps aside by itself; a later
+    // analytics controller would stay beside the first, so the first load alone makes one.
+    engine.GetScene().CreateObject("Debug Options").AddComponent<DebugOptions>();
+    if (AnalyticsController::Instance == nullptr || &AnalyticsController::Instance->GetEngine() != &engine) {
+        engine.GetScene().CreateObject("Analytics Controller").AddComponent<AnalyticsController>();
+    }
 }
 
 void GameSceneWiring::WireAudio(GameSceneParts& parts) {
@@ -139,6 +149,13 @@ void GameSceneWiring::WireCharacters(const GameSceneSettings& settings, GameScen
 
     player.theOpponent = &opponent;
     opponent.thePlayer = &player;
+
+    auto& playerIndicator = parts.player.indicator->AddComponent<Indicator>();
+    playerIndicator.raycastMask = GameLayers::IndicatorRaycastMask;
+    playerIndicator._player = &player;
+    auto& opponentIndicator = parts.opponent.indicator->AddComponent<Indicator>();
+    opponentIndicator.raycastMask = GameLayers::IndicatorRaycastMask;
+    opponentIndicator._opponent = &opponent;
 }
 
 void GameSceneWiring::WireGameController(Platform::Engine& engine, const GameSceneSettings& settings,

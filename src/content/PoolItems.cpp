@@ -1,5 +1,6 @@
 #include "content/PoolItems.h"
 
+#include "ball/Ball.h"
 #include "content/CharacterRig.h"
 #include "content/EffectTemplates.h"
 #include "content/GameLayers.h"
@@ -98,6 +99,7 @@ Object& PoolItems::BuildBall(Platform::Scene& scene, Object& parent) {
     ball.AddComponent<Platform::TouchConstraint>();
 
     BuildBombTrail(scene, ball);
+    ball.AddComponent<Ball>();
     // The fuse burns at its tip: smoke and sparks from the moment the bomb is shown.
     Object& tip = Make(scene, "FuseTip", ball, {0.1f, 0.79f, 0.0f});
     BuildSmokeTrail(scene, tip);

@@ -3,6 +3,7 @@
 
 #include "platform/core/Math.h"
 
+#include <optional>
 #include <string>
 
 namespace Project::Scripts {
@@ -16,6 +17,7 @@ enum class ScriptVerb {
     Quit,
     Dump,  // the snapshot, one JSON line
     Store, // the save store's keys and values, one JSON line
+    Debug, // the debug option or action `name`: set to `value`, or read when there is none
 };
 
 struct ScriptCommand {
@@ -24,6 +26,7 @@ struct ScriptCommand {
     double seconds = 0.0;
     std::string name;
     Platform::Vec2 point{0.0f};
+    std::optional<std::string> value;
 };
 
 } // namespace Project::Scripts

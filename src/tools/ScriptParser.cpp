@@ -56,7 +56,7 @@ struct Verb {
 constexpr Verb Verbs[] = {
     {"wait", ScriptVerb::Wait},   {"tap", ScriptVerb::Tap},       {"tap-at", ScriptVerb::TapAt},
     {"pause", ScriptVerb::Pause}, {"resume", ScriptVerb::Resume}, {"quit", ScriptVerb::Quit},
-    {"dump", ScriptVerb::Dump},   {"store", ScriptVerb::Store},
+    {"dump", ScriptVerb::Dump},   {"store", ScriptVerb::Store},   {"debug", ScriptVerb::Debug},
 };
 
 // The command's arguments, or a message saying what is wrong with them.
@@ -86,6 +86,16 @@ std::string ReadArguments(ScriptCommand& command, std::string_view word, std::st
         command.point = {static_cast<float>(*x), static_cast<float>(*y)};
         return {};
     }
+    case ScriptVerb::Debug:
+        // The option's type is known only to the running game: the value is checked there.
+        if (words.size() != 2 && words.size() != 3) {
+            return "debug takes the name of a debug option or action, and for an option maybe a value";
+        }
+        command.name = std::string(words[1]);
+        if (words.size() == 3) {
+            command.value = std::string(words[2]);
+        }
+        return {};
     default:
         if (words.size() != 1) {
             return std::string(word) + " takes nothing after it";
@@ -132,7 +142,7 @@ ScriptParser::Result ScriptParser::Parse(std::string_view file, std::string_view
         }
         if (verb == nullptr) {
             return fail("unknown command '" + std::string(word) +
-                        "' (known: wait, tap, tap-at, pause, resume, quit, dump, store)");
+                        "' (known: wait, tap, tap-at, pause, resume, quit, dump, store, debug)");
         }
         ScriptCommand command;
         command.verb = verb->verb;

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/graphics/Camera.h"
+#include "platform/services/DebugPanel.h"
 #include "platform/services/ISaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -12,6 +13,7 @@
 #include "tools/JsonWriter.h"
 #include "tools/Snapshot.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -148,6 +150,29 @@ int ScriptRunner::Run(GameSession& session, std::string_view file, const std::ve
         case ScriptVerb::Store:
             out << StoreLine(session) << '\n';
             break;
+        case ScriptVerb::Debug: {
+            std::optional<std::string_view> value;
+            if (command.value) {
+                value = *command.value;
+            }
+            auto& panel = engine.System<Platform::DebugPanel>();
+            const bool reads = !value && panel.FindProperty(command.name) != nullptr;
+            Platform::DebugCommandResult result = panel.Command(command.name, value);
+            if (!result.ok) {
+                return fail(result.text);
+            }
+            if (reads) {
+                JsonWriter json;
+                json.BeginObject()
+                    .Key("debug")
+                    .String(command.name)
+                    .Key("value")
+                    .String(result.text)
+                    .EndObject();
+                out << json.Text() << '\n';
+            }
+            break;
+        }
         }
     }
     out.flush();

@@ -1,6 +1,7 @@
 #include "tools/ScriptParser.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 using namespace Project::Scripts;
@@ -37,6 +38,23 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(c[7].verb, ScriptVerb::Quit);
     EXPECT_EQ(c[8].verb, ScriptVerb::Store);
     EXPECT_EQ(c[8].line, 11);
+}
+
+TEST(ScriptParser, ReadsADebugOptionWithOrWithoutItsValue) {
+    ScriptParser::Result script =
+        ScriptParser::Parse("s.txt", "debug SetLevel 5\ndebug  SetLevel\ndebug EraseData");
+    ASSERT_TRUE(script.ok) << script.error;
+    ASSERT_EQ(script.commands.size(), 3u);
+    const auto& c = script.commands;
+    for (const ScriptCommand& command : c) {
+        EXPECT_EQ(command.verb, ScriptVerb::Debug);
+    }
+    EXPECT_EQ(c[0].name, "SetLevel");
+    EXPECT_EQ(c[0].value, std::optional<std::string>("5"));
+    EXPECT_EQ(c[1].name, "SetLevel");
+    EXPECT_FALSE(c[1].value.has_value());
+    EXPECT_EQ(c[2].name, "EraseData");
+    EXPECT_EQ(c[2].line, 3);
 }
 
 TEST(ScriptParser, SkipsAByteOrderMarkBeforeTheFirstCommand) {
@@ -88,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"pause\ntap fadeImage", 2, "resume it before tapping"},
         BadScript{"pause\nresume\npause\ntap-at 0 0", 4, "resume it before tapping"},
         BadScript{"quit\ndump\nwait 1", 3, "only dump and store may follow quit"},
-        BadScript{"quit\nresume", 2, "only dump and store may follow quit"}));
+        BadScript{"quit\nresume", 2, "only dump and store may follow quit"},
+        BadScript{"debug", 1, "debug takes the name"},
+        BadScript{"debug SetLevel 5 6", 1, "debug takes the name"},
+        BadScript{"quit\ndebug SetLevel", 2, "only dump and store may follow quit"}));
 
 } // namespace

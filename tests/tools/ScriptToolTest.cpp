@@ -197,6 +197,33 @@ TEST_F(ScriptToolTest, ANameThatIsNowhereStopsTheRunAtItsLine) {
     EXPECT_EQ(run.err, options.file + ":2: no object named 'noSuchButton'\n");
 }
 
+TEST_F(ScriptToolTest, DebugSetsAndReadsAnOptionAndRunsAnAction) {
+    ScriptRun run = RunScript("debug SetLevel 5\ndebug SetLevel\ndebug ChangeLevel\nwait 2\ndump\nstore\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 3u) << "a set prints nothing; a read prints one line: " << run.raw.front();
+    EXPECT_EQ(run.lines[0]["debug"].text, "SetLevel");
+    EXPECT_EQ(run.lines[0]["value"].text, "5");
+    EXPECT_EQ(run.lines[1]["level"].number, 5.0) << "the reloaded game plays the fifth level";
+    EXPECT_EQ(run.lines[2]["LEVEL"].text, "4");
+}
+
+TEST_F(ScriptToolTest, ABadDebugCommandStopsTheRunAtItsLine) {
+    struct Bad {
+        const char* line;
+        const char* says;
+    };
+    for (const Bad& bad :
+         {Bad{"debug SetLevel five", "SetLevel takes"}, Bad{"debug NoSuchOption", "NoSuchOption"},
+          Bad{"debug EraseData 1", "takes no value"}}) {
+        ScriptRun run = RunScript(std::string("dump\n") + bad.line + "\ndump\n");
+        EXPECT_EQ(run.status, 2) << bad.line;
+        EXPECT_EQ(run.lines.size(), 1u) << bad.line << ": the line before it ran";
+        EXPECT_EQ(run.err.rfind(options.file + ":2: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(bad.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    }
+}
+
 TEST_F(ScriptToolTest, AScriptThatCannotBeReadIsRefused) {
     options.file = (folder / "missing.txt").string();
     std::ostringstream out;

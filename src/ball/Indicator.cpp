@@ -1,0 +1,112 @@
+#include "ball/Indicator.h"
+
+#include "characters/Opponent.h"
+#include "characters/Player.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace Project::Scripts {
+
+namespace {
+
+constexpr float RayLength = 10.0f;
+constexpr int LastRacketRay = 7;
+constexpr int LastBodyRay = 12;
+const Platform::Vec3 RacketColor{0.0f, 1.0f, 0.0f};
+const Platform::Vec3 BodyColor{1.0f, 0.0f, 0.0f};
+const Platform::Vec3 DodgeColor{0.0f, 0.0f, 1.0f};
+
+// The characters' reactions arrive with their own rally work; until a character has an operation,
+// its report is dropped here rather than breaking the build.
+template <class Character>
+void ReportHit(Character* character) {
+    if constexpr (requires(Character & c) { c.HitBall(); }) {
+        if (character != nullptr) {
+            character->HitBall();
+        }
+    }
+}
+template <class Character>
+void ReportBody(Character* character) {
+    if constexpr (requires(Character & c) { c.BallHitPlayer(); }) {
+        if (character != nullptr) {
+            character->BallHitPlayer();
+        }
+    } else if constexpr (requires(Character & c) { c.BallHitOpponent(); }) {
+        if (character != nullptr) {
+            character->BallHitOpponent();
+        }
+    }
+}
+template <class Character>
+void ReportDodge(Character* character) {
+    if constexpr (requires(Character & c) { c.Dodged(); }) {
+        if (character != nullptr) {
+            character->Dodged();
+        }
+    }
+}
+
+} // namespace
+
+Indicator::RayPoints Indicator::ComputeRayPoints(Platform::Vec3 origin, float zOffset) {
+    // Forward offsets signed along z: the rows are subtracted from z, in single precision as given.
+    const float sign = zOffset > 0.0f ? 1.0f : -1.0f;
+    const float front = zOffset;
+    const float second = zOffset - sign * 0.2f;
+    const float third = zOffset - sign * 0.4f;
+    const float behind = -sign * 0.2f;
+    const float halfBehind = -sign * 0.1f;
+    const float side = sign * 0.4f;
+    auto at = [&](float sideways, float forward) {
+        return Platform::Vec3{origin.x + sideways, origin.y, origin.z - forward};
+    };
+    return {
+        at(0.0f, front),   at(-0.2f, front), at(0.2f, front),        at(0.4f, second),
+        at(-0.4f, second), at(0.6f, third),  at(-0.6f, third),       at(0.0f, behind),
+        at(0.35f, 0.0f),   at(-0.35f, 0.0f), at(-0.15f, halfBehind), at(0.15f, halfBehind),
+        at(1.0f, side),    at(-1.0f, side),  at(1.25f, side),        at(-1.25f, side),
+    };
+}
+
+Indicator::Zones Indicator::CastRays() const {
+    Zones zones;
+    const bool forPlayer = _player != nullptr;
+    if (!forPlayer && _opponent == nullptr) {
+        return zones;
+    }
+    Platform::Object& object = GetObject();
+    const Platform::Object* parent = object.GetParent();
+    const Platform::Vec3 origin = parent != nullptr ? parent->GetPosition() : object.GetPosition();
+    const RayPoints points = ComputeRayPoints(origin, forPlayer ? ZOffsetPlayer : ZOffsetOpponent);
+    const Platform::Vec3 up = object.Up();
+    auto& physics = GetEngine().System<Platform::PhysicsWorld>();
+    for (int i = 0; i < RayCount; ++i) {
+        const Platform::Vec3 point = points[static_cast<size_t>(i)];
+        const bool hit = physics.Raycast(point, up, RayLength, raycastMask);
+        const bool racket = i < LastRacketRay;
+        const bool body = !racket && i < LastBodyRay;
+        (racket ? zones.racket : body ? zones.body : zones.dodge) |= hit;
+        physics.AddDebugLine(point, point + up, racket ? RacketColor : body ? BodyColor : DodgeColor);
+    }
+    return zones;
+}
+
+void Indicator::OnFrame() {
+    const Zones zones = CastRays();
+    if (zones.racket) {
+        ReportHit(_player);
+        ReportHit(_opponent);
+    }
+    if (zones.body) {
+        ReportBody(_player);
+        ReportBody(_opponent);
+    }
+    if (zones.dodge) {
+        ReportDodge(_player);
+        ReportDodge(_opponent);
+    }
+}
+
+} // namespace Project::Scripts

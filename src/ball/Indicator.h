@@ -1,0 +1,44 @@
+#pragma once
+// The hit-zone indicator under a character: every frame sixteen short rays straight up from fixed
+// points around the character's moving root tell it whether the bomb is over its racket wedge, its
+// body or a dodge pair. The character's own state turns these reports into single events.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+#include <array>
+#include <cstdint>
+
+namespace Project::Scripts {
+
+class Opponent;
+class Player;
+
+class Indicator final : public Platform::Component {
+public:
+    static constexpr int RayCount = 16;
+    using RayPoints = std::array<Platform::Vec3, RayCount>;
+
+    // Which zones a frame's rays found the bomb over.
+    struct Zones {
+        bool racket = false;
+        bool body = false;
+        bool dodge = false;
+    };
+
+    uint32_t raycastMask = 0;
+    static constexpr float ZOffsetPlayer = 1.1f;
+    static constexpr float ZOffsetOpponent = -1.1f;
+    Player* _player = nullptr;
+    Opponent* _opponent = nullptr;
+
+    void OnFrame() override;
+
+    // On world axes from `origin`; `zOffset` is ZOffsetPlayer or ZOffsetOpponent and so also picks
+    // the character's forward (-z for the player, +z for the opponent).
+    static RayPoints ComputeRayPoints(Platform::Vec3 origin, float zOffset);
+    // This frame's rays, from the parent's position along this object's up.
+    Zones CastRays() const;
+};
+
+} // namespace Project::Scripts

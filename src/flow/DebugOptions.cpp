@@ -1,0 +1,135 @@
+#include "flow/DebugOptions.h"
+
+#include "flow/GameController.h"
+#include "platform/core/Assert.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/services/DebugPanel.h"
+
+#include <string_view>
+
+namespace Project::Scripts {
+
+DebugOptions* DebugOptions::Current = nullptr;
+
+namespace {
+
+constexpr std::string_view LevelCategory = "LEVEL CHANGE";
+constexpr std::string_view DifficultyCategory = "DIFFICULTY CHANGE";
+constexpr std::string_view HapticCategory = "HAPTIC";
+constexpr std::string_view DataCategory = "DATA";
+
+void SetThrough(Platform::DebugPanel* panel, std::string_view name, Platform::DebugValue value) {
+    PLATFORM_ASSERT(panel != nullptr, "debug options are set only once created");
+    if (panel == nullptr) {
+        return;
+    }
+    Platform::DebugCommandResult result = panel->Set(name, std::move(value));
+    PLATFORM_ASSERT(result.ok, "the debug options' own properties are registered");
+}
+
+} // namespace
+
+DebugOptions::~DebugOptions() {
+    if (Current == this) {
+        Current = nullptr;
+        // The panel outlives the scene; its entries call this object.
+        _panel->Clear();
+    }
+}
+
+void DebugOptions::OnCreate() {
+    if (Current != nullptr && !Current->IsDestroyed()) {
+        GetObject().GetScene().Destroy(GetObject());
+        return;
+    }
+    Current = this;
+    _panel = &GetEngine().System<Platform::DebugPanel>();
+    Register();
+    GetObject().SetPersistent(true);
+}
+
+void DebugOptions::Register() {
+    Platform::DebugPanel& panel = *_panel;
+    panel.AddInt(
+        "SetLevel", std::string(LevelCategory), [this] { return GetSetLevel(); },
+        [this](int32_t value) { StoreLevel(value); });
+    panel.AddAction("ChangeLevel", std::string(LevelCategory), [this] { ChangeLevel(); });
+    panel.AddInt(
+        "SetDifficulty", std::string(DifficultyCategory), [this] { return GetSetDifficulty(); },
+        [this](int32_t value) { StoreDifficulty(value); });
+    panel.AddAction("ChangeDifficulty", std::string(DifficultyCategory), [this] { ChangeDifficulty(); });
+    panel.AddFloat(
+        "SetIntensity", std::string(HapticCategory), [this] { return GetSetIntensity(); },
+        [this](float value) { StoreIntensity(value); });
+    panel.AddFloat(
+        "SetSharpness", std::string(HapticCategory), [this] { return GetSetSharpness(); },
+        [this](float value) { StoreSharpness(value); });
+    panel.AddAction("EraseData", std::string(DataCategory), [this] { EraseData(); });
+}
+
+int32_t DebugOptions::GetSetLevel() const {
+    return level + 1;
+}
+
+void DebugOptions::SetSetLevel(int32_t value) {
+    SetThrough(_panel, "SetLevel", value);
+}
+
+int32_t DebugOptions::GetSetDifficulty() const {
+    return difficulty + 1;
+}
+
+void DebugOptions::SetSetDifficulty(int32_t value) {
+    SetThrough(_panel, "SetDifficulty", value);
+}
+
+float DebugOptions::GetSetIntensity() const {
+    return intensity;
+}
+
+void DebugOptions::SetSetIntensity(float value) {
+    SetThrough(_panel, "SetIntensity", value);
+}
+
+float DebugOptions::GetSetSharpness() const {
+    return sharpness;
+}
+
+void DebugOptions::SetSetSharpness(float value) {
+    SetThrough(_panel, "SetSharpness", value);
+}
+
+void DebugOptions::StoreLevel(int32_t value) {
+    level = value - 1;
+}
+
+void DebugOptions::StoreDifficulty(int32_t value) {
+    difficulty = value - 1;
+}
+
+void DebugOptions::StoreIntensity(float value) {
+    intensity = value;
+    GameController::Instance->SetVibrationIntensity(value);
+}
+
+void DebugOptions::StoreSharpness(float value) {
+    sharpness = value;
+    GameController::Instance->SetVibrationSharpness(value);
+}
+
+void DebugOptions::ChangeLevel() {
+    GameController::Instance->ChangeLevel(level);
+    _panel->Hide();
+}
+
+void DebugOptions::ChangeDifficulty() {
+    GameController::Instance->ChangeDifficulty(difficulty);
+}
+
+void DebugOptions::EraseData() {
+    GameController::Instance->ReloadGame(true);
+    _panel->Hide();
+}
+
+} // namespace Project::Scripts

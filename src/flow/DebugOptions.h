@@ -1,0 +1,59 @@
+#pragma once
+// The testers' options object shown in the engine's debug panel: jump to a level, set the difficulty,
+// erase the saved data and store a haptic intensity and sharpness in the game controller. Level and
+// difficulty are entered and shown 1-based and kept 0-based.
+//
+// One object serves the whole run: its object stays across scene loads, and an options object in a
+// reloaded scene removes itself. Setting a property goes through the panel, which raises the
+// property-changed notice before the value is stored.
+
+#include "platform/core/Component.h"
+
+#include <cstdint>
+
+namespace Platform {
+class DebugPanel;
+}
+
+namespace Project::Scripts {
+
+class DebugOptions final : public Platform::Component {
+public:
+    static DebugOptions* Current;
+
+    ~DebugOptions() override;
+
+    void OnCreate() override;
+
+    // Properties, under "LEVEL CHANGE", "DIFFICULTY CHANGE" and "HAPTIC".
+    int32_t GetSetLevel() const;
+    void SetSetLevel(int32_t value);
+    int32_t GetSetDifficulty() const;
+    void SetSetDifficulty(int32_t value);
+    float GetSetIntensity() const;
+    void SetSetIntensity(float value);
+    float GetSetSharpness() const;
+    void SetSetSharpness(float value);
+
+    // Actions, under "LEVEL CHANGE", "DIFFICULTY CHANGE" and "DATA".
+    void ChangeLevel();
+    void ChangeDifficulty();
+    void EraseData();
+
+private:
+    void Register();
+    // What the panel calls once it has raised the notice.
+    void StoreLevel(int32_t value);
+    void StoreDifficulty(int32_t value);
+    void StoreIntensity(float value);
+    void StoreSharpness(float value);
+
+    int32_t level = 0;      // 0-based level index for ChangeLevel
+    int32_t difficulty = 0; // one below the number shown
+    float intensity = 0.0f;
+    float sharpness = 0.0f;
+
+    Platform::DebugPanel* _panel = nullptr;
+};
+
+} // namespace Project::Scripts
