@@ -1,12 +1,17 @@
 #include "characters/Opponent.h"
 
+#include "ball/Ball.h"
 #include "characters/Player.h"
 #include "flow/GameController.h"
 #include "flow/ModifyOutfit.h"
+#include "flow/Outfit.h"
+#include "flow/Referee.h"
 #include "platform/animation/ActiveRagdoll.h"
+#include "platform/core/Callback.h"
 #include "platform/core/Color32.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/PoolManager.h"
 #include "platform/core/TweenEngine.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/graphics/Material.h"
@@ -16,6 +21,7 @@
 #include "platform/physics/TouchConstraint.h"
 #include "presentation/AudioController.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Project::Scripts {
@@ -26,6 +32,48 @@ using Platform::Vec3;
 namespace {
 
 const Vec3 StartPosition{0.0f, 0.037f, -0.1f};
+constexpr float AreaHalfWidth = 4.2f;  // x bound of every target
+constexpr float AreaHalfDepth = 1.75f; // z bound of every target, around the court's origin
+constexpr float ReachedDistance = 0.05f;
+constexpr float DodgeTextRearm = 0.25f; // s before another dodge word may show
+constexpr float WalkBackSpeed = 6.5f;   // m/s of the walk to the start position
+
+const Platform::AnimationEventTable<Opponent> OpponentEvents{
+    {"SpawnBall", &Opponent::SpawnBall},
+    {"ServeAnimationFinished", &Opponent::ServeAnimationFinished},
+    {"RacketHit", &Opponent::RacketHit},
+    {"HitAnimFinished", &Opponent::HitAnimFinished},
+};
+
+// The crowd, the camera and the floating words arrive with later work. Each seam stands for the
+// direct call it names and does nothing until that component exists.
+void CheerOpponent(VisitorController*) { // visitorController->Cheer(false)
+}
+void WidenView(CameraController*) { // camera tweens killed; view 87, tweened to 93 over 0.18 s, 2 loops yo-yo
+}
+TextEffect*
+ShowDodgeWord(Object&) { // word OpponentDodgedBall at (x, y + 2, z - 0.65), Play(word, 0.5, false)
+    return nullptr;
+}
+
+bool Busy(PlayerState state) {
+    return state == PlayerState::Serve || state == PlayerState::Hit || state == PlayerState::GameOver;
+}
+
+// A value whose size lies in [minimum, maximum], on a side drawn anew.
+float SidedOffset(Platform::Random& random, float minimum, float maximum) {
+    if (random.Range(0, 1) == 0) {
+        return random.Range(-maximum, -minimum);
+    }
+    return random.Range(minimum, maximum);
+}
+
+Platform::Vec4 MaterialColour(void* material) {
+    return static_cast<Platform::Material*>(material)->color;
+}
+void SetMaterialColour(void* material, Platform::Vec4 colour) {
+    static_cast<Platform::Material*>(material)->color = colour;
+}
 
 // The racket arrives with later work; the seam stands for the direct call it names.
 void SetRacketScale(Racket*) { // myRacket's local scale = 0.3184173 on all axes
@@ -43,6 +91,75 @@ void Opponent::OnCreate() {
     _opponentIndicatorBadMat = library.Load("opponentIndicatorBadMat");
     _opponentIndicatorGoodMat = library.Load("opponentIndicatorGoodMat");
     _myCourtMat = library.Load("CourtOpponentMat");
+    if (myAnimator != nullptr) {
+        myAnimator->SetEventReceiver(*this, OpponentEvents);
+    }
+}
+
+void Opponent::OnFrame() {
+    GetObject().SetLocalPosition(Vec3(0.0f));
+    GetObject().SetLocalRotation(Platform::QuatIdentity());
+    if (_theBall == nullptr || Busy(_myState)) {
+        return;
+    }
+    Platform::Random& random = GetEngine().random;
+    const Vec3 root = GetObject().GetParent()->GetPosition();
+    if (_theBall->ZVelocity() < 0.0f) {
+        _randomTargetSet = false;
+        if (!_randomOffsetSet) {
+            _randomOffsetSet = true;
+            _randomMaxOffset = 2.75f - 0.2f * _difficulty;
+            _randomMinOffset = 2.3f - 0.2f * _difficulty;
+            _randomXOffset = SidedOffset(random, _randomMinOffset, _randomMaxOffset);
+            _randomZOffset = SidedOffset(random, _randomMinOffset, _randomMaxOffset);
+        }
+        // z runs from the opponent's own z, so it keeps heading for an edge of its area.
+        const Vec3 ball = _theBall->GetObject().GetPosition();
+        _target = {std::clamp(ball.x + _randomXOffset, -AreaHalfWidth, AreaHalfWidth), root.y,
+                   std::clamp(root.z + _randomZOffset, -AreaHalfDepth, AreaHalfDepth)};
+        return;
+    }
+    _randomOffsetSet = false;
+    if (_randomTargetSet) {
+        return;
+    }
+    const int32_t r = random.Range(0, 99);
+    _randomTargetSet = true;
+    if (static_cast<float>(r) > 65.0f + 2.0f * _difficulty) {
+        return;
+    }
+    const float x = random.Range(-AreaHalfWidth, AreaHalfWidth);
+    const float z = random.Range(-AreaHalfDepth, AreaHalfDepth);
+    _target = {x, root.y, z};
+}
+
+void Opponent::OnFixedStep() {
+    // A bare component outside the scene (as the indicator's own checks build it) has nothing to walk.
+    if (Busy(_myState) || myAnimator == nullptr || moveParticle == nullptr) {
+        return;
+    }
+    Object& root = *GetObject().GetParent();
+    const Vec3 position = root.GetPosition();
+    const Vec3 toTarget = _target - position;
+    const float distance = glm::length(toTarget);
+    if (distance < ReachedDistance) {
+        _moving = false;
+        if (_myState == PlayerState::Moving) {
+            SetIdle();
+        }
+        return;
+    }
+    _moving = true;
+    myAnimator->SetBool(RightHash, _target.x < root.GetLocalPosition().x);
+    // A fixed step per physics step, not scaled by its duration.
+    root.SetPosition(distance <= _speed ? _target : position + toTarget * (_speed / distance));
+    if (_myState == PlayerState::Idle) {
+        _myState = PlayerState::Moving;
+        myAnimator->SetBool(MovingHash, true);
+        if (!moveParticle->IsPlaying()) {
+            moveParticle->Play();
+        }
+    }
 }
 
 void Opponent::SetDifficulty(float difficulty) {
@@ -99,6 +216,114 @@ void Opponent::ServeAnimation() {
     }
     _myState = PlayerState::Serve;
     myAnimator->SetTrigger(ServeHash);
+}
+
+void Opponent::SpawnBall() {
+    Object* spawned =
+        GetEngine().Pools().Get("Generic").Spawn("Ball", ballPos->GetPosition(), Platform::QuatIdentity());
+    _theBall = spawned != nullptr ? spawned->GetComponent<Ball>() : nullptr;
+    thePlayer->_theBall = _theBall;
+    if (_theBall == nullptr) {
+        return;
+    }
+    _theBall->Spawned(false);
+    _theBall->InitForce(courtCollider, false);
+    referee->SetBallToFollow(*spawned);
+}
+
+void Opponent::ServeAnimationFinished() {
+    GameController::Instance->CanPause();
+    SetIdle();
+    thePlayer->ScaleUpIndicators(false);
+    ScaleUpIndicators();
+}
+
+void Opponent::HitBall() {
+    if (_theBall == nullptr || _theBall->BallPaused() || Busy(_myState)) {
+        return;
+    }
+    _myState = PlayerState::Hit;
+    CheerOpponent(visitorController);
+    _theBall->SlowDown();
+    myAnimator->SetTrigger(HitRightHash);
+    moveParticle->Stop();
+    auto& tweens = GetEngine().Tweens();
+    tweens.Kill(_indicatorMatTween);
+    _opponentIndicatorGoodMat->color = Platform::Color32{255, 255, 255, 75}.ToVec4();
+    _indicatorMatTween =
+        tweens
+            .Channel(*this, {&MaterialColour, &SetMaterialColour, _opponentIndicatorGoodMat.get()},
+                     Platform::Color32{0, 255, 66, 255}.ToVec4(), 0.2f)
+            .Loops(2, Platform::LoopType::Yoyo);
+}
+
+void Opponent::RacketHit() {
+    WidenView(theCameraController);
+    referee->Scored();
+    if (AudioController* audio = AudioController::Instance) {
+        const bool female = modifyOutfit->outfit != nullptr && modifyOutfit->outfit->female;
+        audio->RandomizeSfx(female ? audio->femaleGruntSfx : audio->maleGruntSfx, female ? 0.5f : 0.65f);
+    }
+    if (_theBall == nullptr) {
+        return;
+    }
+    GetEngine().Tweens().KillByKey(&_theBall->GetObject());
+    _theBall->RacketHit(false);
+}
+
+void Opponent::HitAnimFinished() {
+    Invoke<&Opponent::SetIdle>(0.25f);
+}
+
+void Opponent::Dodged() {
+    if ((_myState != PlayerState::Idle && _myState != PlayerState::Moving) || !_canSpawnDodgeText) {
+        return;
+    }
+    _canSpawnDodgeText = false;
+    if (GameController::Instance != nullptr) {
+        GameController::Instance->MediumVibration();
+    }
+    _dodgeEffect = ShowDodgeWord(GetObject());
+    Invoke<&Opponent::CanSpawnDodgeText>(DodgeTextRearm);
+}
+
+void Opponent::CanSpawnDodgeText() {
+    _canSpawnDodgeText = true;
+}
+
+void Opponent::SetIdle() {
+    _myState = PlayerState::Idle;
+    myAnimator->SetBool(MovingHash, false);
+    moveParticle->Stop();
+}
+
+void Opponent::StopMoveParticles() {
+    moveParticle->Stop();
+}
+
+void Opponent::MoveToStartPos(bool servingNextRound) {
+    _servingNextRound = servingNextRound;
+    myAnimator->SetBool(RightHash, GetObject().GetPosition().x > 0.0f);
+    myAnimator->SetBool(MovingHash, true);
+    _target = StartPosition;
+    Object& root = *GetObject().GetParent();
+    const float duration = glm::length(StartPosition - root.GetPosition()) / WalkBackSpeed;
+    GetEngine()
+        .Tweens()
+        .Move(root, StartPosition, duration)
+        .Delay(0.2f)
+        .OnComplete(Platform::Callback::Of<&Opponent::NextRound>(this));
+}
+
+void Opponent::NextRound() {
+    _exploded = false;
+    GetObject().GetParent()->GetComponent<Platform::TouchConstraint>()->SetEnabled(true);
+    myAnimator->SetBool(MovingHash, false);
+    myAnimator->SetTrigger(IdleHash);
+    myAnimator->SetFloat(HitMultiplierHash, 3.0f);
+    if (_servingNextRound) {
+        GameController::Instance->CanStartNextRound(false);
+    }
 }
 
 void Opponent::ScaleUpIndicators() {

@@ -1,9 +1,9 @@
 #pragma once
 // The computer-controlled character on the opponent's half of the court (toward -z), built like the
 // player: the same layout, state machine, markers and animation events, with a targeting rule in the
-// place of the joystick. This holds its whole data model and, for now, what the level set-up asks of
-// it: the difficulty, the full and the get-up reset, the ragdoll's return, the start of its serve,
-// the court markers and the end-of-match entry points.
+// place of the joystick. It follows the bomb's line at a drawn offset while the bomb comes, sometimes
+// wanders while it goes, serves, swings when its indicator reports the bomb, and walks back between
+// rounds. The knock-out and its recovery come with their own work.
 
 #include "flow/Constants.h"
 #include "platform/animation/Animator.h"
@@ -72,11 +72,26 @@ public:
     ModifyOutfit* modifyOutfit = nullptr;
 
     void OnCreate() override;
+    void OnFrame() override;
+    void OnFixedStep() override;
 
     void SetDifficulty(float difficulty);
     void Reset(bool getUp);
     void ResetRagdoll();
     void ServeAnimation();
+    void SpawnBall();
+    void ServeAnimationFinished();
+    void HitBall();
+    void RacketHit();
+    void HitAnimFinished();
+    void Dodged();
+    void CanSpawnDodgeText();
+    void SetIdle();
+    void MoveToStartPos(bool servingNextRound);
+    void NextRound();
+    void SetBall(Ball* ball) { _theBall = ball; }
+    void PlayerServeFinished() { _myState = PlayerState::Idle; }
+    void StopMoveParticles();
     void ScaleUpIndicators();
     void LevelCompleted();
     void LevelFailed();
@@ -85,6 +100,8 @@ public:
     float GetSpeed() const { return _speed; }
     float GetDifficulty() const { return _difficulty; }
     Platform::Vec3 GetTarget() const { return _target; }
+    Ball* GetBall() const { return _theBall; }
+    bool IsMoving() const { return _moving; }
     bool HasDoneGameOverJump() const { return _hasDoneGameOverJump; }
     void SetHasDoneGameOverJump(bool done) { _hasDoneGameOverJump = done; }
 

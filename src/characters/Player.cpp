@@ -1,5 +1,6 @@
 #include "characters/Player.h"
 
+#include "ball/Ball.h"
 #include "characters/Opponent.h"
 #include "flow/GameController.h"
 #include "flow/ModifyOutfit.h"
@@ -11,11 +12,13 @@
 #include "platform/core/PoolManager.h"
 #include "platform/core/TweenEngine.h"
 #include "platform/effects/ParticleSystem.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MaterialLibrary.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/TouchConstraint.h"
+#include "platform/services/Joystick.h"
 #include "presentation/AudioController.h"
 
 namespace Project::Scripts {
@@ -28,6 +31,15 @@ namespace {
 
 const Vec3 StartPosition{0.0f, 0.0f, 8.4f};
 const Vec3 StartEulerAngles{0.0f, -180.0f, 0.0f};
+constexpr float WalkThreshold = 1e-10f; // squared joystick length that starts a walk
+constexpr float StartWalkSpeed = 6.5f;  // units per second of the walk to the start position
+
+const Platform::AnimationEventTable<Player> PlayerEvents{
+    {"SpawnBall", &Player::SpawnBall},
+    {"RacketHit", &Player::RacketHit},
+    {"ServeAnimationFinished", &Player::ServeAnimationFinished},
+    {"HitAnimFinished", &Player::HitAnimFinished},
+};
 
 // The racket, the confetti and the bomb arrive with later work. Each seam stands for the direct
 // call it names and does nothing until that component exists.
@@ -35,10 +47,39 @@ void SetRacketScale(Racket*) { // myRacket's local scale = 0.3184173 on all axes
 }
 void ResetConfetti(ConfettiPipe*) { // pipe->Reset()
 }
-Ball* BallOn(Object*) { // spawned->GetComponent<Ball>()
+void Cheer(VisitorController*) { // visitorController->Cheer(true)
+}
+void PlayTextEffect(Object&, TextFeedback) { // effect.Play(feedback, 0.5f, true)
+}
+TextEffect* TextEffectOn(Object*) { // spawned->GetComponent<TextEffect>()
     return nullptr;
 }
-void ServeTutorialBall(Ball*, Platform::Collider*) { // Spawned(true), then InitForce(courtCollider, true)
+
+Ball* BallOn(Object* spawned) {
+    return spawned != nullptr ? spawned->GetComponent<Ball>() : nullptr;
+}
+
+Platform::Vec4 ReadColor(void* material) {
+    return static_cast<Platform::Material*>(material)->color;
+}
+void WriteColor(void* material, Platform::Vec4 color) {
+    static_cast<Platform::Material*>(material)->color = color;
+}
+float ReadFieldOfView(void* camera) {
+    return static_cast<Platform::Camera*>(camera)->fieldOfView;
+}
+void WriteFieldOfView(void* camera, float fov) {
+    static_cast<Platform::Camera*>(camera)->fieldOfView = fov;
+}
+
+bool Walking(PlayerState state) {
+    return state == PlayerState::Idle || state == PlayerState::Moving;
+}
+
+// The indicator reports to whatever character it sits beside; one not wired into a scene (no
+// animator, no game controller) has nothing to act with.
+bool Wired(const Player& player) {
+    return player.myAnimator != nullptr && GameController::Instance != nullptr;
 }
 
 void StopAndClear(Platform::ParticleSystem& particles) {
@@ -53,6 +94,60 @@ void Player::OnCreate() {
     _playerIndicatorBadMat = library.Load("playerIndicatorBadMat");
     _playerIndicatorGoodMat = library.Load("playerIndicatorGoodMat");
     _myCourtMat = library.Load("CourtPlayerMat");
+    if (myAnimator != nullptr) {
+        myAnimator->SetEventReceiver(*this, PlayerEvents);
+    }
+}
+
+void Player::OnFrame() {
+    GetObject().SetLocalPosition(Vec3(0.0f));
+    GetObject().SetLocalRotation(Platform::QuatIdentity());
+    if (_myState == PlayerState::Serve || _myState == PlayerState::Hit) {
+        return;
+    }
+    if (Platform::Joystick* joystick =
+            GameController::Instance ? GameController::Instance->joystick : nullptr) {
+        _movePosition = Vec3(joystick->Horizontal(), 0.0f, joystick->Vertical());
+    }
+}
+
+void Player::OnFixedStep() {
+    if (!Walking(_myState)) {
+        return;
+    }
+    if (glm::dot(_movePosition, _movePosition) >= WalkThreshold && _myState == PlayerState::Idle) {
+        GameController::Instance->DisableDragTut();
+        if (!_disabledTutAreas && explodeAreaTut->IsActiveInHierarchy()) {
+            _disabledTutAreas = true;
+            auto& tweens = GetEngine().Tweens();
+            tweens.KillByKey(explodeAreaTut);
+            tweens.KillByKey(explodeAreaTut->GetChild(0));
+            tweens.Scale(*explodeAreaTut, 0.0f, 0.3f);
+            tweens.KillByKey(hitAreaTut);
+            tweens.KillByKey(hitAreaTut->GetChild(0));
+            tweens.Scale(*hitAreaTut, 0.0f, 0.3f)
+                .OnComplete(Platform::Callback::Of<&Player::DisableTutAreas>(this));
+        }
+        _myState = PlayerState::Moving;
+        myAnimator->SetBool(MovingHash, true);
+    }
+    if (_movePosition == Vec3(0.0f) && _myState == PlayerState::Moving) {
+        SetIdle();
+    }
+    if (_myState == PlayerState::Moving) {
+        if (!moveParticle->IsEmitting()) {
+            moveParticle->Play();
+        }
+        GameController::Instance->MovementVibration(0.005f, 0.01f);
+        myAnimator->SetBool(RightHash, _movePosition.x <= 0.0f);
+    }
+    // A fixed distance per step, in the root's axes: the root faces the opponent's half. A zero
+    // vector leaves the root to the walk back to the start position.
+    if (_movePosition != Vec3(0.0f)) {
+        Object& root = *GetObject().GetParent();
+        root.SetPosition(root.GetPosition() +
+                         root.TransformDirection(_movePosition / (1.0f / speed) / 15.0f));
+    }
 }
 
 void Player::Reset(bool getUp) {
@@ -109,6 +204,129 @@ void Player::ServeAnimation() {
     myAnimator->SetTrigger(ServeHash);
 }
 
+void Player::SpawnBall() {
+    Object* ball =
+        GetEngine().Pools().Get("Generic").Spawn("Ball", ballPos->GetPosition(), Platform::QuatIdentity());
+    _theBall = BallOn(ball);
+    theOpponent->_theBall = _theBall;
+    if (_theBall != nullptr) {
+        _theBall->Spawned(false);
+        _theBall->InitForce(courtCollider, true); // the serve toss
+    }
+    if (ball != nullptr) {
+        referee->SetBallToFollow(*ball);
+    }
+}
+
+void Player::ServeAnimationFinished() {
+    GameController::Instance->CanPause();
+    SetIdle();
+    theOpponent->ScaleUpIndicators();
+    ScaleUpIndicators(false);
+}
+
+void Player::HitBall() {
+    // Reported every frame the bomb is in reach: the state makes one swing of a run.
+    if (!Wired(*this) || (_theBall != nullptr && _theBall->BallPaused()) || !Walking(_myState)) {
+        return;
+    }
+    _myState = PlayerState::Hit;
+    Cheer(visitorController);
+    if (_theBall != nullptr) {
+        _theBall->SlowDown();
+    }
+    myAnimator->SetTrigger(HitRightHash);
+    moveParticle->Stop();
+    _movePosition = Vec3(0.0f);
+    auto& tweens = GetEngine().Tweens();
+    tweens.Kill(_indicatorMatTween);
+    _playerIndicatorGoodMat->color = Platform::Color32{255, 255, 255, 75}.ToVec4();
+    _indicatorMatTween = tweens
+                             .Channel(*this, {&ReadColor, &WriteColor, _playerIndicatorGoodMat.get()},
+                                      Platform::Color32{0, 255, 66, 255}.ToVec4(), 0.2f)
+                             .Loops(2, LoopType::Yoyo);
+}
+
+void Player::RacketHit() {
+    auto& tweens = GetEngine().Tweens();
+    if (!_disabledHitTheBombTut && hitTheBombTut->IsActiveInHierarchy()) {
+        _disabledHitTheBombTut = true;
+        tweens.KillByKey(hitTheBombTut);
+        tweens.KillByKey(hitTheBombTut->GetChild(0));
+        tweens.Scale(*hitTheBombTut, 0.0f, 0.3f)
+            .OnComplete(Platform::Callback::Of<&Player::DisableHitTheBombTut>(this));
+    }
+    CameraEffect();
+    SpawnTextEffect(TextFeedback::RacketHitBall);
+    referee->Scored();
+    if (AudioController* audio = AudioController::Instance) {
+        const bool female = modifyOutfit->outfit != nullptr && modifyOutfit->outfit->female;
+        audio->RandomizeSfx(female ? audio->femaleGruntSfx : audio->maleGruntSfx, female ? 0.5f : 0.65f);
+    }
+    if (_theBall != nullptr) {
+        // Ends a serve toss still under way.
+        tweens.KillByKey(&_theBall->GetObject());
+        _theBall->RacketHit(true);
+    }
+}
+
+void Player::HitAnimFinished() {
+    Invoke<&Player::SetIdle>(0.25f);
+}
+
+void Player::Dodged() {
+    if (!Wired(*this) || !Walking(_myState) || !_canSpawnDodgeText) {
+        return;
+    }
+    _canSpawnDodgeText = false;
+    GameController::Instance->MediumVibration();
+    _dodgeEffect = SpawnTextEffect(TextFeedback::DodgedBall);
+    Invoke<&Player::CanSpawnDodgeText>(0.25f);
+}
+
+void Player::CanSpawnDodgeText() {
+    _canSpawnDodgeText = true;
+}
+
+void Player::SetIdle() {
+    _movePosition = Vec3(0.0f);
+    _myState = PlayerState::Idle;
+    myAnimator->SetBool(MovingHash, false);
+    moveParticle->Stop();
+}
+
+TextEffect* Player::SpawnTextEffect(TextFeedback feedback) {
+    const Vec3 p = GetObject().GetPosition();
+    Object* spawned = GetEngine()
+                          .Pools()
+                          .Get("Particles")
+                          .Spawn("TextEffect", {p.x, p.y + 2.0f, p.z + 0.65f},
+                                 Platform::EulerToQuat({65.0f, 180.0f, 0.0f}));
+    if (spawned != nullptr) {
+        PlayTextEffect(*spawned, feedback);
+    }
+    return TextEffectOn(spawned);
+}
+
+void Player::CameraEffect() {
+    Platform::Camera* camera = Platform::Camera::Main(GetEngine());
+    if (camera == nullptr) {
+        return;
+    }
+    Object& cameraObject = camera->GetObject();
+    auto& tweens = GetEngine().Tweens();
+    tweens.KillByKey(&cameraObject);
+    camera->fieldOfView = 87.0f;
+    tweens
+        .Float(cameraObject.GetRef(), &cameraObject, {&ReadFieldOfView, &WriteFieldOfView, camera}, 82.0f,
+               0.18f)
+        .Loops(2, LoopType::Yoyo);
+}
+
+void Player::StopMoveParticles() {
+    moveParticle->Stop();
+}
+
 void Player::PrepareForDragTut() {
     _disabledTutAreas = false;
     _disabledHitTheBombTut = false;
@@ -122,7 +340,10 @@ void Player::PrepareForDragTut() {
         GetEngine().Pools().Get("Generic").Spawn("Ball", Vec3(0.0f, 1.15f, 4.5f), Platform::QuatIdentity());
     _theBall = BallOn(ball);
     theOpponent->_theBall = _theBall;
-    ServeTutorialBall(_theBall, courtCollider);
+    if (_theBall != nullptr) {
+        _theBall->Spawned(true);
+        _theBall->InitForce(courtCollider, true);
+    }
     if (ball != nullptr) {
         referee->SetBallToFollow(*ball);
     }
@@ -152,6 +373,56 @@ void Player::ScaleUpIndicators(bool tutLevel) {
     tweens.Scale(indicatorBadLeft->GetObject(), 0.11f, 0.1f).Delay(0.02f);
     tweens.Scale(indicatorBadBack->GetObject(), 0.11f, 0.1f).Delay(0.06f);
     tweens.Scale(indicatorBadRight->GetObject(), 0.11f, 0.1f).Delay(0.1f);
+}
+
+void Player::ScaleDownIndicators(bool exploded) {
+    if (exploded) {
+        if (AudioController* audio = AudioController::Instance) {
+            const bool female = modifyOutfit->outfit != nullptr && modifyOutfit->outfit->female;
+            audio->RandomizeSfx(female ? audio->femaleScreamSfx : audio->maleScreamSfx, female ? 0.3f : 0.2f);
+        }
+    }
+    auto& tweens = GetEngine().Tweens();
+    for (Platform::MeshRenderer* marker :
+         {indicatorGoodFront, indicatorBadBack, indicatorBadLeft, indicatorBadRight}) {
+        tweens.KillByKey(&marker->GetObject());
+        tweens.Scale(marker->GetObject(), 0.0f, 0.2f);
+    }
+}
+
+void Player::DisableTutAreas() {
+    explodeAreaTut->SetActive(false);
+    hitAreaTut->SetActive(false);
+}
+
+void Player::DisableHitTheBombTut() {
+    hitTheBombTut->SetActive(false);
+}
+
+void Player::MoveToStartPos(bool servingNextRound) {
+    _servingNextRound = servingNextRound;
+    myAnimator->SetBool(RightHash, GetObject().GetPosition().x > 0.0f);
+    myAnimator->SetBool(MovingHash, true);
+    Object& root = *GetObject().GetParent();
+    const float duration = glm::distance(root.GetPosition(), StartPosition) / StartWalkSpeed;
+    GetEngine()
+        .Tweens()
+        .Move(root, StartPosition, duration)
+        .Delay(0.2f)
+        .OnComplete(Platform::Callback::Of<&Player::NextRound>(this));
+}
+
+void Player::NextRound() {
+    _exploded = false;
+    if (auto* constraint = GetObject().GetParent()->GetComponent<Platform::TouchConstraint>()) {
+        constraint->SetEnabled(true);
+    }
+    myAnimator->SetBool(MovingHash, false);
+    myAnimator->SetTrigger(IdleHash);
+    myAnimator->SetFloat(HitMultiplierHash, 3.0f);
+    if (_servingNextRound) {
+        GameController::Instance->CanStartNextRound(true);
+    }
 }
 
 void Player::LevelCompleted() {

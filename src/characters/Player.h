@@ -82,16 +82,37 @@ public:
     Platform::Object* hitTheBombTut = nullptr;
 
     void OnCreate() override;
+    void OnFrame() override;
+    void OnFixedStep() override;
 
     void Reset(bool getUp);
     void ResetRagdoll();
     void ServeAnimation();
+    void SpawnBall();
+    void ServeAnimationFinished();
+    void RacketHit();
+    void HitAnimFinished();
+    void HitBall();
+    void Dodged();
+    void CanSpawnDodgeText();
+    void SetIdle();
     void PrepareForDragTut();
     void ScaleUpIndicators(bool tutLevel);
+    void ScaleDownIndicators(bool exploded);
+    void DisableTutAreas();
+    void DisableHitTheBombTut();
+    void MoveToStartPos(bool servingNextRound);
+    void NextRound();
+    TextEffect* SpawnTextEffect(TextFeedback feedback);
+    void CameraEffect();
+    void SetBall(Ball* ball) { _theBall = ball; }
+    void OpponentServeFinished() { _myState = PlayerState::Idle; }
+    void StopMoveParticles();
     void LevelCompleted();
     void LevelFailed();
 
     PlayerState GetState() const { return _myState; }
+    Ball* GetBall() const { return _theBall; }
     bool HasDoneGameOverJump() const { return _hasDoneGameOverJump; }
     void SetHasDoneGameOverJump(bool done) { _hasDoneGameOverJump = done; }
 
