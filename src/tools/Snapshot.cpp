@@ -1,5 +1,6 @@
 #include "tools/Snapshot.h"
 
+#include "ball/Ball.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
 #include "content/PoolItems.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/PoolManager.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/services/DeviceServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -210,8 +212,22 @@ std::string Snapshot::Write(GameSession& session) {
     WriteCharacter(json, "opponent", opponent ? opponent->GetState() : PlayerState::Idle,
                    parts.opponent.character);
     json.Key("opponentSpeed").Float(opponent ? opponent->GetSpeed() : 0.0f);
-    // The bomb's own state arrives with the bomb; until then no ball is ever in play.
-    json.Key("ball").Null();
+    // The bomb in play is the one the controller holds: none between a body hit and the next serve.
+    const Ball* ball = controller ? controller->GetState().theBall : nullptr;
+    const Platform::RigidBody* ballBody =
+        ball ? ball->GetObject().GetComponent<Platform::RigidBody>() : nullptr;
+    if (ball != nullptr && ballBody != nullptr) {
+        Ball::State flight = ball->GetState();
+        json.Key("ball").BeginObject();
+        json.Key("position").Vector(ball->GetObject().GetPosition());
+        json.Key("velocity").Vector(ballBody->GetVelocity());
+        json.Key("zClamp").Float(flight.zForceClamp);
+        json.Key("xClamp").Float(flight.xForceClamp);
+        json.Key("paused").Bool(flight.ballPaused);
+        json.EndObject();
+    } else {
+        json.Key("ball").Null();
+    }
 
     const HudParts& hud = parts.hud;
     json.Key("texts").BeginObject();

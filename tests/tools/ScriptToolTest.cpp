@@ -117,6 +117,21 @@ TEST_F(ScriptToolTest, TheFadeImageCatchesTheFirstTapAndTheLaterOneServes) {
     EXPECT_EQ(run.lines[1]["haptics"]["light"].number, 1.0) << "the serve tap's pulse";
 }
 
+TEST_F(ScriptToolTest, TheServedBombAppearsInTheSnapshot) {
+    options.game.resetMode = DataResetMode::AllButLevel;
+    options.game.debugLevel = 2;
+    ScriptRun run = RunScript("wait 1.5\ntap firstInteractionButton\nwait 2\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 1u);
+    const JsonValue& ball = run.lines[0]["ball"];
+    ASSERT_EQ(ball.kind, JsonValue::Kind::Object) << "the serve has put a bomb in play";
+    EXPECT_EQ(ball["position"].items.size(), 3u);
+    EXPECT_EQ(ball["velocity"].items.size(), 3u);
+    EXPECT_GE(ball["zClamp"].number, 7.0) << "no slower than the serve's speed";
+    EXPECT_FALSE(ball["paused"].boolean);
+    EXPECT_GE(run.lines[0]["referee"]["pot"].number, 1.0) << "the serve's strike scores";
+}
+
 TEST_F(ScriptToolTest, TapAtTouchesACanvasPointLikeAFinger) {
     options.game.resetMode = DataResetMode::AllButLevel;
     options.game.debugLevel = 2;
