@@ -23,7 +23,7 @@ std::shared_ptr<AnimationClip> NewClip(std::string name, float length, bool loop
     return std::make_shared<AnimationClip>(std::move(name), length, loop);
 }
 
-// Standing at ease, arms by the sides.
+// The rest pose every clip starts and ends on: relaxed, arms down.
 void Stand(AnimationClip& clip, float time) {
     clip.Position(Rig::Hips).Key(time, Vec3(0.0f));
     clip.PoseAt(time, {{Rig::Hips, Vec3(0.0f)},
@@ -46,7 +46,7 @@ void Arms(AnimationClip& clip, float time, Vec3 left, Vec3 right, Vec3 leftElbow
                        {Rig::RightLowerArm, rightElbow}});
 }
 
-// A breath in the middle of a loop: the chest rises a little.
+// Keeps a still idle alive: the chest lifts halfway through the loop and settles.
 void Breathe(AnimationClip& clip) {
     clip.Rotation(Rig::Chest)
         .Key(0.0f, Vec3(0.0f))
@@ -62,7 +62,7 @@ std::shared_ptr<AnimationClip> SpectatorClips::Idle(int type) {
     float length = clip->length;
     Breathe(*clip);
     switch (type) {
-    case 0: // weight from one foot to the other
+    case 0: // sways between the feet
         for (int beat = 0; beat <= 2; ++beat) {
             float time = length * static_cast<float>(beat) * 0.5f;
             float side = beat == 1 ? -1.0f : 1.0f;
@@ -99,7 +99,7 @@ std::shared_ptr<AnimationClip> SpectatorClips::Idle(int type) {
                  {-70.0f, -inward, 0.0f});
         }
         break;
-    default: // looking round the stands
+    default: // glances left and right
         Stand(*clip, 0.0f);
         Stand(*clip, length);
         clip->Rotation(Rig::Head)
@@ -120,7 +120,7 @@ std::shared_ptr<AnimationClip> SpectatorClips::Cheer(int variant) {
     float length = clip->length;
     Stand(*clip, 0.0f);
     switch (variant) {
-    case 0: // clapping over the head
+    case 0: // claps with the hands high
         for (int beat = 0; beat < 6; ++beat) {
             float time = 0.2f + 0.15f * static_cast<float>(beat);
             float apart = beat % 2 == 0 ? -25.0f : -4.0f;
@@ -141,7 +141,7 @@ std::shared_ptr<AnimationClip> SpectatorClips::Cheer(int variant) {
             clip->Position(Rig::Hips).Key(time, {0.0f, up ? 0.03f : -0.02f, 0.0f});
         }
         break;
-    default: { // two jumps with both arms up
+    default: { // hops twice, arms raised
         const float hops[][2] = {{0.2f, -0.1f},   {0.45f, 0.2f},  {0.7f, 0.0f},
                                  {0.85f, -0.08f}, {1.05f, 0.15f}, {1.3f, 0.0f}};
         for (const auto& [time, height] : hops) {
@@ -176,13 +176,13 @@ std::shared_ptr<AnimationClip> SpectatorClips::Disbelief(int variant) {
                  {-125.0f, 0.0f, 0.0f});
             clip->Rotation(Rig::Head).Key(time, {10.0f, 0.0f, 0.0f});
             break;
-        case 1: // a hand over the eyes, head down
+        case 1: // covers the eyes, chin dropped
             clip->PoseAt(time, {{Rig::RightUpperArm, {-60.0f, 0.0f, -10.0f}},
                                 {Rig::RightLowerArm, {-130.0f, 0.0f, 0.0f}},
                                 {Rig::Head, {30.0f, 0.0f, 0.0f}},
                                 {Rig::Spine, {10.0f, 0.0f, 0.0f}}});
             break;
-        default: // a slump, arms thrown down
+        default: // sags, arms flung down
             clip->PoseAt(time, {{Rig::Spine, {25.0f, 0.0f, 0.0f}},
                                 {Rig::Head, {35.0f, 0.0f, 0.0f}},
                                 {Rig::LeftUpperArm, {10.0f, 0.0f, -20.0f}},

@@ -1,13 +1,14 @@
 #pragma once
-// The spectators' clips and controllers, made once and shared.
+// How the people in the stands move. One controller and one eye controller are built on first use
+// and shared by every seat.
 //
-// Body: integer Type picks one of five idles (0 weight shift, 1 arms crossed, 2 hands on hips,
-// 3 light clapping, 4 looking around); trigger Cheer plays a cheer blended by the float
-// CheeringType (0 clapping overhead, 0.5 fist pumps, 1 jumping with both arms up); trigger Sad plays
-// a disbelief blended by SadType (0 hands on the head, 0.5 a hand to the face, 1 a slump). Both go
-// back to the idle at their end, and a new trigger restarts them.
+// Each seat idles in one of five ways, picked by the integer Type: shifting weight, arms folded,
+// hands on hips, a gentle clap, glancing about. The Cheer trigger jumps to a celebration whose flavour
+// the float CheeringType picks (0 claps overhead, 0.5 pumps a fist, 1 jumps with both arms up); the
+// Sad trigger does the same for a groan, picked by SadType (0 clutches the head, 0.5 covers the eyes,
+// 1 sags). Either one falls back to the idle when it ends and starts over on a fresh trigger.
 //
-// Eyes: a blink every few seconds on its own animator, whose speed the crowd varies.
+// The eyes blink on their own controller, so the stands can run each seat's blink at its own pace.
 
 #include <memory>
 
@@ -23,9 +24,9 @@ public:
     static std::shared_ptr<const Platform::AnimatorController> Controller();
     static std::shared_ptr<const Platform::AnimatorController> BlinkController();
 
-    static std::shared_ptr<Platform::AnimationClip> Idle(int type);         // 0 to 4
-    static std::shared_ptr<Platform::AnimationClip> Cheer(int variant);     // 0 to 2, by CheeringType x 2
-    static std::shared_ptr<Platform::AnimationClip> Disbelief(int variant); // 0 to 2, by SadType x 2
+    static std::shared_ptr<Platform::AnimationClip> Idle(int type);         // one of the five idles
+    static std::shared_ptr<Platform::AnimationClip> Cheer(int variant);     // 0 claps, 1 fist, 2 jumps
+    static std::shared_ptr<Platform::AnimationClip> Disbelief(int variant); // 0 head, 1 eyes, 2 sag
     static std::shared_ptr<Platform::AnimationClip> Blink();
 };
 
