@@ -630,24 +630,16 @@ void GameController::AddCurrency(double amount) {
     }
     _currency += amount;
     SetCurrencyText();
-    if (_currencyTextAnimating) {
-        return;
-    }
-    _currencyTextAnimating = true;
-    GetEngine()
-        .Tweens()
-        .Scale(currencyText->GetObject(), 1.05f, 0.2f)
-        .SetEase(Ease::Linear)
-        .Loops(2, LoopType::Yoyo);
-    UiTweens::Colour(*currencyText, Green, 0.2f)
-        .SetEase(Ease::Linear)
-        .Loops(2, LoopType::Yoyo)
-        .OnComplete(Callback::Of<&GameController::CurrencyTextAnimationFinished>(this));
+    PulseCurrencyText(Green);
 }
 
 void GameController::RemoveCurrency(double amount) {
     _currency -= amount;
     SetCurrencyText();
+    PulseCurrencyText(Red);
+}
+
+void GameController::PulseCurrencyText(Vec4 colour) {
     if (_currencyTextAnimating) {
         return;
     }
@@ -657,7 +649,7 @@ void GameController::RemoveCurrency(double amount) {
         .Scale(currencyText->GetObject(), 1.05f, 0.2f)
         .SetEase(Ease::Linear)
         .Loops(2, LoopType::Yoyo);
-    UiTweens::Colour(*currencyText, Red, 0.2f)
+    UiTweens::Colour(*currencyText, colour, 0.2f)
         .SetEase(Ease::Linear)
         .Loops(2, LoopType::Yoyo)
         .OnComplete(Callback::Of<&GameController::CurrencyTextAnimationFinished>(this));

@@ -212,6 +212,8 @@ private:
 
     void SetCurrencyText();
     void CurrencyTextAnimationFinished();
+    // The counter's pulse after a gain or a loss, unless one is already running.
+    void PulseCurrencyText(Platform::Vec4 colour);
 
     void BringLevelOverUi(bool levelCompleted);
     void DisableOverUi();
