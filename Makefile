@@ -2,7 +2,7 @@
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build play test bench format clean
+.PHONY: deps configure build play test bench fuzz format clean
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,9 @@ test: build
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
 	@scripts/run-bench build/release
+
+fuzz: deps
+	@scripts/run-fuzz
 
 format:
 	@clang-format -i $$(git ls-files '*.h' '*.cpp')
