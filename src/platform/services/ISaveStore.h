@@ -20,6 +20,10 @@ public:
     virtual void SaveText(std::string_view key, std::string_view value) = 0;
     virtual int32_t LoadInt(std::string_view key, int32_t fallback = 0) const = 0;
     virtual std::string LoadText(std::string_view key, std::string_view fallback = "") const = 0;
+    // Writes between these land together or not at all, so a crash keeps the old record whole.
+    // Batches nest; only the outermost commits. A store without transactions ignores them.
+    virtual void BeginBatch() {}
+    virtual void CommitBatch() {}
     // Erases every key; the store stays open and usable.
     virtual void DeleteAll() = 0;
     // Every key with its value as text, sorted by key (bytewise, so by code point).

@@ -1,5 +1,6 @@
 #include "platform/services/SaveStore.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -474,6 +475,29 @@ int32_t SaveStore::LoadInt(std::string_view key, int32_t fallback) const {
 std::string SaveStore::LoadText(std::string_view key, std::string_view fallback) const {
     StatementUse use{_select};
     return Find(key) ? std::string(ColumnText(_select, 0)) : std::string(fallback);
+}
+
+void SaveStore::BeginBatch() {
+    if (_batchDepth++ > 0) {
+        return;
+    }
+    std::string reason;
+    if (!Execute(_db, "BEGIN IMMEDIATE", &reason)) {
+        // The writes still land, one transaction each.
+        Log::Error("save store: cannot begin a batch in " + Quoted(_path) + ": " + reason);
+    }
+}
+
+void SaveStore::CommitBatch() {
+    PLATFORM_ASSERT(_batchDepth > 0, "CommitBatch without BeginBatch");
+    if (--_batchDepth > 0 || sqlite3_get_autocommit(_db) != 0) {
+        return;
+    }
+    std::string reason;
+    if (!Execute(_db, "COMMIT", &reason)) {
+        LogFailure("commit a batch (" + reason + ")");
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 void SaveStore::DeleteAll() {

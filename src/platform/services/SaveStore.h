@@ -1,9 +1,10 @@
 #pragma once
 // The save store on the desktop: one SQLite file holding one table of keys and values. Every
-// write is its own committed transaction under SQLite's rollback journal with full sync, so a
-// crash at any moment leaves the old value or the new one. A file that is not a readable store
-// is moved aside to NAME.damaged-<UTC time>, never overwritten, and a fresh store is started.
-// Failures at run time are logged and answered with the caller's fallback; nothing is thrown.
+// write outside a batch is its own committed transaction under SQLite's rollback journal with full
+// sync, and a batch is one transaction, so a crash at any moment leaves the old values or the new. A file
+// that is not a readable store is moved aside to NAME.damaged-<UTC time>, never overwritten, and a fresh
+// store is started. Failures at run time are logged and answered with the caller's fallback; nothing is
+// thrown.
 
 #include "platform/services/ISaveStore.h"
 
@@ -41,6 +42,8 @@ public:
     int32_t LoadInt(std::string_view key, int32_t fallback = 0) const override;
     // An integer value reads as its decimal text.
     std::string LoadText(std::string_view key, std::string_view fallback = "") const override;
+    void BeginBatch() override;
+    void CommitBatch() override;
     void DeleteAll() override;
     std::vector<std::pair<std::string, std::string>> Entries() const override;
 
@@ -61,6 +64,7 @@ private:
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _deleteAll = nullptr;
     sqlite3_stmt* _selectAll = nullptr;
+    int _batchDepth = 0;
 };
 
 } // namespace Platform

@@ -1,8 +1,10 @@
 #include "platform/services/SaveStore.h"
 
 #include "platform/core/LogCapture.h"
+#include "platform/services/SaveBatch.h"
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdint>
 #include <ctime>
@@ -633,6 +635,87 @@ TEST_F(SaveStoreTest, EveryFinishedSaveOutlivesAKilledProcess) {
     EXPECT_EQ(store->LoadInt("LEVEL"), 20);
     EXPECT_EQ(store->LoadText("CURRENCY"), "150");
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// The game's record is saved as one batch; a kill at any moment must leave one whole record, the
+// last committed, never a mix of two saves.
+TEST_F(SaveStoreTest, ABatchSurvivesKillsAtRandomMomentsWhole) {
+    static constexpr std::array<std::string_view, 7> Keys = {
+        "CURRENCY",    "DEVICE_SUPPORTS_VIBRATION", "DIFFICULTY", "LEVEL", "MUSIC_ON", "SOUND_ON",
+        "VIBRATION_ON"};
+    auto saveRecord = [](ISaveStore& store, int32_t generation) {
+        SaveBatch batch(store);
+        for (std::string_view key : Keys) {
+            if (key == "CURRENCY") {
+                store.SaveText(key, std::to_string(generation));
+            } else {
+                store.SaveInt(key, generation);
+            }
+        }
+    };
+    {
+        std::unique_ptr<SaveStore> store = SaveStore::Open(File());
+        ASSERT_NE(store, nullptr);
+        saveRecord(*store, 0);
+    }
+
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delayUs(0, 25000);
+    int32_t last = 0;
+    bool sawProgress = false;
+    for (int kill = 0; kill < 200; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            std::unique_ptr<SaveStore> store = SaveStore::Open(File());
+            if (store == nullptr) {
+                std::_Exit(3);
+            }
+            for (int32_t generation = store->LoadInt("LEVEL") + 1;; ++generation) {
+                saveRecord(*store, generation);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(delayUs(random)));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself, status " << status;
+
+        LogCapture log;
+        std::unique_ptr<SaveStore> store = SaveStore::Open(File());
+        ASSERT_NE(store, nullptr) << "kill " << kill;
+        const int32_t generation = store->LoadInt("LEVEL", -1);
+        ASSERT_GE(generation, last) << "kill " << kill << " lost a committed save";
+        for (std::string_view key : Keys) {
+            ASSERT_EQ(store->LoadText(key), std::to_string(generation)) << "kill " << kill << ", key " << key;
+        }
+        ASSERT_TRUE(log.Lines().empty()) << "kill " << kill << ": " << log.Lines().front().text;
+        sawProgress = sawProgress || generation > last;
+        last = generation;
+    }
+    EXPECT_TRUE(sawProgress);
+    for (const auto& entry : std::filesystem::directory_iterator(File().parent_path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(SaveStoreTest, NestedBatchesCommitOnceAtTheOutermostEnd) {
+    std::unique_ptr<SaveStore> store = SaveStore::Open(File());
+    ASSERT_NE(store, nullptr);
+    auto seenByAnotherReader = [this] {
+        std::unique_ptr<SaveStore> reader = SaveStore::Open(File());
+        return reader != nullptr && reader->HasKey("LEVEL");
+    };
+    {
+        SaveBatch outer(*store);
+        {
+            SaveBatch inner(*store);
+            store->SaveInt("LEVEL", 4);
+        }
+        EXPECT_EQ(store->LoadInt("LEVEL"), 4);
+        EXPECT_FALSE(seenByAnotherReader());
+    }
+    EXPECT_TRUE(seenByAnotherReader());
 }
 
 } // namespace
