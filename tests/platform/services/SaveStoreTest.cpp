@@ -641,8 +641,7 @@ TEST_F(SaveStoreTest, EveryFinishedSaveOutlivesAKilledProcess) {
 // last committed, never a mix of two saves.
 TEST_F(SaveStoreTest, ABatchSurvivesKillsAtRandomMomentsWhole) {
     static constexpr std::array<std::string_view, 7> Keys = {
-        "CURRENCY",    "DEVICE_SUPPORTS_VIBRATION", "DIFFICULTY", "LEVEL", "MUSIC_ON", "SOUND_ON",
-        "VIBRATION_ON"};
+        "CURRENCY", "DEVICESUPPORTSHAPTIC", "DIFFICULTY", "LEVEL", "MUSICON", "SOUNDON", "VIBRATIONON"};
     auto saveRecord = [](ISaveStore& store, int32_t generation) {
         SaveBatch batch(store);
         for (std::string_view key : Keys) {
