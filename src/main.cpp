@@ -5,11 +5,13 @@
 #include "tools/GameLaunch.h"
 #include "tools/GameOptions.h"
 #include "tools/ScriptTool.h"
+#include "tools/SimulateTool.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -39,9 +41,10 @@ int main(int argc, char** argv) {
 
     Platform::PlayOptions playOptions;
     bool playDemo = false;
+    bool playIcon = false;
     CLI::App* play = app.add_subcommand("play", "play in a window (the default)");
     play->add_flag("--gles", playOptions.gles, "use OpenGL ES 3.0, as phones do");
-    play->add_flag("--demo", playDemo, "show the engine's demo scene instead of the game");
+    Project::Scripts::CommandLine::AddSceneChoice(*play, playDemo, playIcon);
     Project::Scripts::GameOptions::AddTo(*play, gameOptions, false);
 
     Platform::ScreenshotOptions shotOptions;
@@ -52,7 +55,8 @@ int main(int argc, char** argv) {
     screenshot->add_option("--frames", shotOptions.frames, "frames to run before the picture (at 60 Hz)")
         ->check(CLI::Range(1, 100000));
     screenshot->add_option("--size", size, "picture size in pixels, WxH");
-    screenshot->add_flag("--demo", shotOptions.demo, "render the engine's demo scene");
+    bool shotIcon = false;
+    Project::Scripts::CommandLine::AddSceneChoice(*screenshot, shotOptions.demo, shotIcon);
     screenshot->add_flag("--gles", shotOptions.gles, "use OpenGL ES 3.0, as phones do");
     screenshot->add_flag("--timing", shotOptions.timing,
                          "present the frames in a window without vsync and print frame times as JSON");
@@ -60,6 +64,9 @@ int main(int argc, char** argv) {
 
     Project::Scripts::ScriptTool::Options scriptOptions;
     CLI::App* script = Project::Scripts::ScriptTool::Add(app, scriptOptions);
+
+    Project::Scripts::SimulateTool::Options simulateOptions;
+    CLI::App* simulate = Project::Scripts::SimulateTool::Add(app, simulateOptions);
 
     Project::Scripts::CommandLine::UseOneLineErrors(app);
 
@@ -72,11 +79,18 @@ int main(int argc, char** argv) {
     if (script->parsed()) {
         return Project::Scripts::ScriptTool::Run(scriptOptions, std::cout, std::cerr);
     }
+    if (simulate->parsed()) {
+        simulateOptions.progress = ::isatty(STDERR_FILENO) == 1;
+        return Project::Scripts::SimulateTool::Run(simulateOptions, std::cout, std::cerr);
+    }
 
     // Records are checked and the store opened before any window: a refused run touches nothing.
     Platform::WindowedApp::GameSetup game;
     bool demo = screenshot->parsed() ? shotOptions.demo : playDemo;
-    if (!demo) {
+    bool icon = screenshot->parsed() ? shotIcon : playIcon;
+    if (icon) {
+        game = Project::Scripts::GameLaunch::PrepareIcon(gameOptions);
+    } else if (!demo) {
         Project::Scripts::GameLaunch::Prepared prepared = Project::Scripts::GameLaunch::Prepare(gameOptions);
         if (!prepared.error.empty()) {
             std::fprintf(stderr, "fuse-rally: %s\n", prepared.error.c_str());

@@ -1,6 +1,9 @@
 #include "characters/Opponent.h"
 
 #include "ball/Ball.h"
+#include "ball/Racket.h"
+#include "characters/CharacterHelpers.h"
+#include "characters/KnockOut.h"
 #include "characters/Player.h"
 #include "flow/GameController.h"
 #include "flow/ModifyOutfit.h"
@@ -20,9 +23,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/TouchConstraint.h"
 #include "presentation/AudioController.h"
+#include "presentation/CameraController.h"
+#include "presentation/TextEffect.h"
+#include "presentation/VisitorController.h"
 
 #include <algorithm>
-#include <string>
 
 namespace Project::Scripts {
 
@@ -35,26 +40,17 @@ const Vec3 StartPosition{0.0f, 0.037f, -0.1f};
 constexpr float AreaHalfWidth = 4.2f;  // x bound of every target
 constexpr float AreaHalfDepth = 1.75f; // z bound of every target, around the court's origin
 constexpr float ReachedDistance = 0.05f;
-constexpr float DodgeTextRearm = 0.25f; // s before another dodge word may show
-constexpr float WalkBackSpeed = 6.5f;   // m/s of the walk to the start position
+constexpr float DodgeTextRearm = 0.25f;        // s before another dodge word may show
+constexpr float WalkBackSpeed = 6.5f;          // m/s of the walk to the start position
+constexpr float StrikePeakFieldOfView = 93.0f; // the opponent's strike widens the view
 
 const Platform::AnimationEventTable<Opponent> OpponentEvents{
     {"SpawnBall", &Opponent::SpawnBall},
     {"ServeAnimationFinished", &Opponent::ServeAnimationFinished},
     {"RacketHit", &Opponent::RacketHit},
     {"HitAnimFinished", &Opponent::HitAnimFinished},
+    {"GetUpAnimFinished", &Opponent::GetUpAnimFinished},
 };
-
-// The crowd, the camera and the floating words arrive with later work. Each seam stands for the
-// direct call it names and does nothing until that component exists.
-void CheerOpponent(VisitorController*) { // visitorController->Cheer(false)
-}
-void WidenView(CameraController*) { // camera tweens killed; view 87, tweened to 93 over 0.18 s, 2 loops yo-yo
-}
-TextEffect*
-ShowDodgeWord(Object&) { // word OpponentDodgedBall at (x, y + 2, z - 0.65), Play(word, 0.5, false)
-    return nullptr;
-}
 
 bool Busy(PlayerState state) {
     return state == PlayerState::Serve || state == PlayerState::Hit || state == PlayerState::GameOver;
@@ -66,22 +62,6 @@ float SidedOffset(Platform::Random& random, float minimum, float maximum) {
         return random.Range(-maximum, -minimum);
     }
     return random.Range(minimum, maximum);
-}
-
-Platform::Vec4 MaterialColour(void* material) {
-    return static_cast<Platform::Material*>(material)->color;
-}
-void SetMaterialColour(void* material, Platform::Vec4 colour) {
-    static_cast<Platform::Material*>(material)->color = colour;
-}
-
-// The racket arrives with later work; the seam stands for the direct call it names.
-void SetRacketScale(Racket*) { // myRacket's local scale = 0.3184173 on all axes
-}
-
-void StopAndClear(Platform::ParticleSystem& particles) {
-    particles.Stop();
-    particles.Clear();
 }
 
 } // namespace
@@ -183,6 +163,11 @@ void Opponent::Reset(bool getUp) {
     if (getUp) {
         return;
     }
+    // A match that ended with this character down never reached the NextRound that bounds its
+    // walk again.
+    if (auto* rootConstraint = GetObject().GetParent()->GetComponent<Platform::TouchConstraint>()) {
+        rootConstraint->SetEnabled(true);
+    }
     modifyOutfit->SetOutfit(false);
     _getUpForVictory = false;
     myRagdoll->SetMode(Platform::RagdollMode::Kinematic);
@@ -190,7 +175,9 @@ void Opponent::Reset(bool getUp) {
     Object& root = *GetObject().GetParent();
     Vec3 standing = GetObject().GetPosition();
     root.SetPosition({standing.x, 0.0f, standing.z});
-    SetRacketScale(myRacket);
+    if (myRacket != nullptr) {
+        myRacket->GetObject().SetLocalScale(Vec3(KnockOut::RacketScale));
+    }
     Invoke<&Opponent::ResetRagdoll>(0.25f);
     _myState = PlayerState::Serve;
     myAnimator->SetTrigger(IdleHash);
@@ -243,22 +230,23 @@ void Opponent::HitBall() {
         return;
     }
     _myState = PlayerState::Hit;
-    CheerOpponent(visitorController);
+    if (visitorController != nullptr) {
+        visitorController->Cheer(false);
+    }
     _theBall->SlowDown();
     myAnimator->SetTrigger(HitRightHash);
     moveParticle->Stop();
     auto& tweens = GetEngine().Tweens();
     tweens.Kill(_indicatorMatTween);
     _opponentIndicatorGoodMat->color = Platform::Color32{255, 255, 255, 75}.ToVec4();
-    _indicatorMatTween =
-        tweens
-            .Channel(*this, {&MaterialColour, &SetMaterialColour, _opponentIndicatorGoodMat.get()},
-                     Platform::Color32{0, 255, 66, 255}.ToVec4(), 0.2f)
-            .Loops(2, Platform::LoopType::Yoyo);
+    _indicatorMatTween = tweens
+                             .Channel(*this, MaterialColour(*_opponentIndicatorGoodMat),
+                                      Platform::Color32{0, 255, 66, 255}.ToVec4(), 0.2f)
+                             .Loops(2, Platform::LoopType::Yoyo);
 }
 
 void Opponent::RacketHit() {
-    WidenView(theCameraController);
+    CameraEffect();
     referee->Scored();
     if (AudioController* audio = AudioController::Instance) {
         const bool female = modifyOutfit->outfit != nullptr && modifyOutfit->outfit->female;
@@ -276,14 +264,16 @@ void Opponent::HitAnimFinished() {
 }
 
 void Opponent::Dodged() {
-    if ((_myState != PlayerState::Idle && _myState != PlayerState::Moving) || !_canSpawnDodgeText) {
+    // A bare component outside the scene (as the indicator's own checks build it) has no word to show.
+    if (myAnimator == nullptr || (_myState != PlayerState::Idle && _myState != PlayerState::Moving) ||
+        !_canSpawnDodgeText) {
         return;
     }
     _canSpawnDodgeText = false;
     if (GameController::Instance != nullptr) {
         GameController::Instance->MediumVibration();
     }
-    _dodgeEffect = ShowDodgeWord(GetObject());
+    _dodgeEffect = SpawnTextEffect(TextFeedback::OpponentDodgedBall);
     Invoke<&Opponent::CanSpawnDodgeText>(DodgeTextRearm);
 }
 
@@ -336,23 +326,72 @@ void Opponent::ScaleUpIndicators() {
     tweens.Scale(indicatorBadRight->GetObject(), 0.11f, 0.1f).Delay(0.1f);
 }
 
+void Opponent::ScaleDownIndicators(bool exploded) {
+    ShrinkMarkers(GetEngine(), *modifyOutfit,
+                  {indicatorGoodFront, indicatorBadBack, indicatorBadLeft, indicatorBadRight}, exploded);
+}
+
+TextEffect* Opponent::SpawnTextEffect(TextFeedback feedback) {
+    return SpawnWord(GetEngine(), GetObject().GetPosition(), -0.65f, feedback, false);
+}
+
+void Opponent::CameraEffect() {
+    PulseFieldOfView(GetEngine(), StrikePeakFieldOfView);
+}
+
+void Opponent::BallHitOpponent() {
+    KnockOut::Strike(*this);
+}
+
+void Opponent::ExplodeAnim() {
+    KnockOut::Explode(*this);
+}
+
+void Opponent::RacketJump() {
+    KnockOut::RacketJump(*this);
+}
+
+void Opponent::ResetAndGetUp() {
+    KnockOut::Land(*this);
+}
+
+void Opponent::LandingOverdue() {
+    KnockOut::LandingOverdue(*this);
+}
+
+void Opponent::GetUpAnim() {
+    KnockOut::GetUp(*this);
+}
+
+void Opponent::GetUpAnimFinished() {
+    KnockOut::RestoreRacket(*this);
+    if (!_getUpForVictory) {
+        // The winner of the round serves the next one.
+        thePlayer->MoveToStartPos(true);
+        MoveToStartPos(false);
+        return;
+    }
+    myAnimator->SetTrigger(KnockOut::DrawDance(GetEngine().random));
+}
+
 void Opponent::LevelCompleted() {
     // Struck in the last round, it stays on the ground.
     if (_exploded) {
         return;
     }
-    myAnimator->SetTrigger("Sad" + std::to_string(GetEngine().random.Range(1, 3)));
+    myAnimator->SetTrigger(KnockOut::DrawSad(GetEngine().random));
 }
 
 void Opponent::LevelFailed() {
     if (_exploded) {
-        // Struck in the last round yet the winner on points: it gets up to dance. The get-up comes
-        // with the knock-out.
+        // Struck in the last round yet the winner on points: up at once, without the get-up reset,
+        // to dance where it stands.
         _getUpForVictory = true;
         GetObject().GetComponent<Platform::TouchConstraint>()->SetEnabled(true);
+        GetUpAnim();
         return;
     }
-    myAnimator->SetTrigger("Dance" + std::to_string(GetEngine().random.Range(1, 4)));
+    myAnimator->SetTrigger(KnockOut::DrawDance(GetEngine().random));
 }
 
 } // namespace Project::Scripts

@@ -3,7 +3,7 @@
 // player: the same layout, state machine, markers and animation events, with a targeting rule in the
 // place of the joystick. It follows the bomb's line at a drawn offset while the bomb comes, sometimes
 // wanders while it goes, serves, swings when its indicator reports the bomb, and walks back between
-// rounds. The knock-out and its recovery come with their own work.
+// rounds. Its knock-out and recovery share their steps with the player's (KnockOut).
 
 #include "flow/Constants.h"
 #include "platform/animation/Animator.h"
@@ -93,10 +93,26 @@ public:
     void PlayerServeFinished() { _myState = PlayerState::Idle; }
     void StopMoveParticles();
     void ScaleUpIndicators();
+    void ScaleDownIndicators(bool exploded);
+    TextEffect* SpawnTextEffect(TextFeedback feedback);
+    void CameraEffect();
     void LevelCompleted();
     void LevelFailed();
 
+    // Knock-out and recovery.
+    void BallHitOpponent();
+    void ExplodeAnim();
+    void RacketJump();
+    void ResetAndGetUp();
+    void GetUpAnim();
+    void GetUpAnimFinished();
+    // The landing guard: a thrown body that has not touched the ground in time lands anyway.
+    void LandingOverdue();
+
     PlayerState GetState() const { return _myState; }
+    Platform::Vec3 GetJumpEndPos() const { return _jumpEndPos; }
+    bool IsExploded() const { return _exploded; }
+    bool IsGettingUpForVictory() const { return _getUpForVictory; }
     float GetSpeed() const { return _speed; }
     float GetDifficulty() const { return _difficulty; }
     Platform::Vec3 GetTarget() const { return _target; }
@@ -107,6 +123,7 @@ public:
 
 private:
     friend class Player;
+    friend class KnockOut;
 
     std::shared_ptr<Platform::Material> _opponentIndicatorBadMat;
     std::shared_ptr<Platform::Material> _opponentIndicatorGoodMat;

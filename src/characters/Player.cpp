@@ -1,6 +1,9 @@
 #include "characters/Player.h"
 
 #include "ball/Ball.h"
+#include "ball/Racket.h"
+#include "characters/CharacterHelpers.h"
+#include "characters/KnockOut.h"
 #include "characters/Opponent.h"
 #include "flow/GameController.h"
 #include "flow/ModifyOutfit.h"
@@ -12,7 +15,6 @@
 #include "platform/core/PoolManager.h"
 #include "platform/core/TweenEngine.h"
 #include "platform/effects/ParticleSystem.h"
-#include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MaterialLibrary.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -20,6 +22,10 @@
 #include "platform/physics/TouchConstraint.h"
 #include "platform/services/Joystick.h"
 #include "presentation/AudioController.h"
+#include "presentation/CameraController.h"
+#include "presentation/ConfettiPipe.h"
+#include "presentation/TextEffect.h"
+#include "presentation/VisitorController.h"
 
 namespace Project::Scripts {
 
@@ -31,45 +37,26 @@ namespace {
 
 const Vec3 StartPosition{0.0f, 0.0f, 8.4f};
 const Vec3 StartEulerAngles{0.0f, -180.0f, 0.0f};
-constexpr float WalkThreshold = 1e-10f; // squared joystick length that starts a walk
-constexpr float StartWalkSpeed = 6.5f;  // units per second of the walk to the start position
+const Vec3 CenterPosition{0.0f, 0.0f, 4.26f}; // where the player ends a match
+// Turned round toward the camera's side of the court, 23 degrees off.
+const Vec3 CenterEulerAngles{0.0f, -23.0f, 0.0f};
+constexpr float CenterWalkFactor = 0.125f; // s per unit of the walk to the centre
+constexpr float CenterTurnTime = 0.15f;
+constexpr float ConfettiDelay = 0.2f;
+constexpr float StrikePeakFieldOfView = 82.0f; // the player's strike narrows the view
+constexpr float WalkThreshold = 1e-10f;        // squared joystick length that starts a walk
+constexpr float StartWalkSpeed = 6.5f;         // units per second of the walk to the start position
 
 const Platform::AnimationEventTable<Player> PlayerEvents{
     {"SpawnBall", &Player::SpawnBall},
     {"RacketHit", &Player::RacketHit},
     {"ServeAnimationFinished", &Player::ServeAnimationFinished},
     {"HitAnimFinished", &Player::HitAnimFinished},
+    {"GetUpAnimFinished", &Player::GetUpAnimFinished},
 };
-
-// The racket, the confetti and the bomb arrive with later work. Each seam stands for the direct
-// call it names and does nothing until that component exists.
-void SetRacketScale(Racket*) { // myRacket's local scale = 0.3184173 on all axes
-}
-void ResetConfetti(ConfettiPipe*) { // pipe->Reset()
-}
-void Cheer(VisitorController*) { // visitorController->Cheer(true)
-}
-void PlayTextEffect(Object&, TextFeedback) { // effect.Play(feedback, 0.5f, true)
-}
-TextEffect* TextEffectOn(Object*) { // spawned->GetComponent<TextEffect>()
-    return nullptr;
-}
 
 Ball* BallOn(Object* spawned) {
     return spawned != nullptr ? spawned->GetComponent<Ball>() : nullptr;
-}
-
-Platform::Vec4 ReadColor(void* material) {
-    return static_cast<Platform::Material*>(material)->color;
-}
-void WriteColor(void* material, Platform::Vec4 color) {
-    static_cast<Platform::Material*>(material)->color = color;
-}
-float ReadFieldOfView(void* camera) {
-    return static_cast<Platform::Camera*>(camera)->fieldOfView;
-}
-void WriteFieldOfView(void* camera, float fov) {
-    static_cast<Platform::Camera*>(camera)->fieldOfView = fov;
 }
 
 bool Walking(PlayerState state) {
@@ -80,11 +67,6 @@ bool Walking(PlayerState state) {
 // animator, no game controller) has nothing to act with.
 bool Wired(const Player& player) {
     return player.myAnimator != nullptr && GameController::Instance != nullptr;
-}
-
-void StopAndClear(Platform::ParticleSystem& particles) {
-    particles.Stop();
-    particles.Clear();
 }
 
 } // namespace
@@ -165,6 +147,11 @@ void Player::Reset(bool getUp) {
         return;
     }
     // The full reset of a level set-up.
+    // A match that ended with this character down never reached the NextRound that bounds its
+    // walk again.
+    if (auto* rootConstraint = GetObject().GetParent()->GetComponent<Platform::TouchConstraint>()) {
+        rootConstraint->SetEnabled(true);
+    }
     modifyOutfit->SetOutfit(false);
     _getUpForVictory = false;
     _getUpForGameOver = false;
@@ -173,14 +160,16 @@ void Player::Reset(bool getUp) {
     Object& root = *GetObject().GetParent();
     Vec3 standing = GetObject().GetPosition();
     root.SetPosition({standing.x, 0.0f, standing.z});
-    SetRacketScale(myRacket);
+    if (myRacket != nullptr) {
+        myRacket->GetObject().SetLocalScale(Vec3(KnockOut::RacketScale));
+    }
     Invoke<&Player::ResetRagdoll>(0.25f);
     // Waits in Serve, unable to walk, until a serve starts.
     _myState = PlayerState::Serve;
     myAnimator->SetTrigger(IdleHash);
     myAnimator->SetFloat(HitMultiplierHash, 3.0f);
     for (ConfettiPipe* pipe : _confettiPipes) {
-        ResetConfetti(pipe);
+        pipe->Reset();
     }
 }
 
@@ -231,7 +220,9 @@ void Player::HitBall() {
         return;
     }
     _myState = PlayerState::Hit;
-    Cheer(visitorController);
+    if (visitorController != nullptr) {
+        visitorController->Cheer(true);
+    }
     if (_theBall != nullptr) {
         _theBall->SlowDown();
     }
@@ -242,7 +233,7 @@ void Player::HitBall() {
     tweens.Kill(_indicatorMatTween);
     _playerIndicatorGoodMat->color = Platform::Color32{255, 255, 255, 75}.ToVec4();
     _indicatorMatTween = tweens
-                             .Channel(*this, {&ReadColor, &WriteColor, _playerIndicatorGoodMat.get()},
+                             .Channel(*this, MaterialColour(*_playerIndicatorGoodMat),
                                       Platform::Color32{0, 255, 66, 255}.ToVec4(), 0.2f)
                              .Loops(2, LoopType::Yoyo);
 }
@@ -296,31 +287,11 @@ void Player::SetIdle() {
 }
 
 TextEffect* Player::SpawnTextEffect(TextFeedback feedback) {
-    const Vec3 p = GetObject().GetPosition();
-    Object* spawned = GetEngine()
-                          .Pools()
-                          .Get("Particles")
-                          .Spawn("TextEffect", {p.x, p.y + 2.0f, p.z + 0.65f},
-                                 Platform::EulerToQuat({65.0f, 180.0f, 0.0f}));
-    if (spawned != nullptr) {
-        PlayTextEffect(*spawned, feedback);
-    }
-    return TextEffectOn(spawned);
+    return SpawnWord(GetEngine(), GetObject().GetPosition(), 0.65f, feedback, true);
 }
 
 void Player::CameraEffect() {
-    Platform::Camera* camera = Platform::Camera::Main(GetEngine());
-    if (camera == nullptr) {
-        return;
-    }
-    Object& cameraObject = camera->GetObject();
-    auto& tweens = GetEngine().Tweens();
-    tweens.KillByKey(&cameraObject);
-    camera->fieldOfView = 87.0f;
-    tweens
-        .Float(cameraObject.GetRef(), &cameraObject, {&ReadFieldOfView, &WriteFieldOfView, camera}, 82.0f,
-               0.18f)
-        .Loops(2, LoopType::Yoyo);
+    PulseFieldOfView(GetEngine(), StrikePeakFieldOfView);
 }
 
 void Player::StopMoveParticles() {
@@ -376,18 +347,8 @@ void Player::ScaleUpIndicators(bool tutLevel) {
 }
 
 void Player::ScaleDownIndicators(bool exploded) {
-    if (exploded) {
-        if (AudioController* audio = AudioController::Instance) {
-            const bool female = modifyOutfit->outfit != nullptr && modifyOutfit->outfit->female;
-            audio->RandomizeSfx(female ? audio->femaleScreamSfx : audio->maleScreamSfx, female ? 0.3f : 0.2f);
-        }
-    }
-    auto& tweens = GetEngine().Tweens();
-    for (Platform::MeshRenderer* marker :
-         {indicatorGoodFront, indicatorBadBack, indicatorBadLeft, indicatorBadRight}) {
-        tweens.KillByKey(&marker->GetObject());
-        tweens.Scale(marker->GetObject(), 0.0f, 0.2f);
-    }
+    ShrinkMarkers(GetEngine(), *modifyOutfit,
+                  {indicatorGoodFront, indicatorBadBack, indicatorBadLeft, indicatorBadRight}, exploded);
 }
 
 void Player::DisableTutAreas() {
@@ -425,19 +386,99 @@ void Player::NextRound() {
     }
 }
 
+void Player::BallHitPlayer() {
+    KnockOut::Strike(*this);
+}
+
+void Player::SetStateGameOver() {
+    _myState = PlayerState::GameOver;
+    myAnimator->SetBool(MovingHash, false);
+}
+
+void Player::ExplodeAnim() {
+    KnockOut::Explode(*this);
+}
+
+void Player::RacketJump() {
+    KnockOut::RacketJump(*this);
+}
+
+void Player::ResetAndGetUp() {
+    KnockOut::Land(*this);
+}
+
+void Player::LandingOverdue() {
+    KnockOut::LandingOverdue(*this);
+}
+
+void Player::GetUpAnim() {
+    KnockOut::GetUp(*this);
+}
+
+void Player::GetUpAnimFinished() {
+    KnockOut::RestoreRacket(*this);
+    if (_getUpForVictory || _getUpForGameOver) {
+        MoveToCenter();
+        return;
+    }
+    // The winner of the round serves the next one.
+    theOpponent->MoveToStartPos(true);
+    MoveToStartPos(false);
+}
+
 void Player::LevelCompleted() {
     _getUpForVictory = true;
     _getUpForGameOver = false;
     theOpponent->LevelCompleted();
-    // The walk to the centre (after a get-up when struck last) and the camera's end shot come with
-    // the knock-out.
+    if (_exploded) {
+        // Struck in the last round yet the winner on points: up at once, then to the centre.
+        Reset(true);
+        GetUpAnim();
+    } else {
+        MoveToCenter();
+    }
+    if (theCameraController != nullptr) {
+        theCameraController->OverAnim(false);
+    }
 }
 
 void Player::LevelFailed() {
     _getUpForVictory = false;
     _getUpForGameOver = true;
     theOpponent->LevelFailed();
-    // The walk to the centre and the camera's end shot come with the knock-out.
+    // Struck in the last round of a lost match, it stays on the ground.
+    if (!_exploded) {
+        MoveToCenter();
+    }
+    if (theCameraController != nullptr) {
+        theCameraController->OverAnim(_exploded);
+    }
+}
+
+void Player::MoveToCenter() {
+    myAnimator->SetBool(RightHash, GetObject().GetPosition().x > 0.0f);
+    myAnimator->SetBool(MovingHash, true);
+    Object& root = *GetObject().GetParent();
+    const float duration = glm::distance(root.GetPosition(), CenterPosition) * CenterWalkFactor;
+    auto& tweens = GetEngine().Tweens();
+    tweens.Move(root, CenterPosition, duration);
+    tweens.LocalRotate(root, CenterEulerAngles, CenterTurnTime)
+        .Delay(duration)
+        .OnComplete(Platform::Callback::Of<&Player::FinishAnim>(this));
+}
+
+void Player::FinishAnim() {
+    myAnimator->SetBool(MovingHash, false);
+    Platform::Random& random = GetEngine().random;
+    if (_getUpForVictory) {
+        myAnimator->SetTrigger(KnockOut::DrawDance(random));
+        for (ConfettiPipe* pipe : _confettiPipes) {
+            pipe->Activate(ConfettiDelay);
+        }
+    }
+    if (_getUpForGameOver) {
+        myAnimator->SetTrigger(KnockOut::DrawSad(random));
+    }
 }
 
 } // namespace Project::Scripts

@@ -1,8 +1,8 @@
 #pragma once
 // The character the person playing steers, on the player's half of the court (toward +z): a small
-// state machine over PlayerState. This holds its whole data model and, for now, what the level
-// set-up asks of it: the full and the get-up reset, the ragdoll's return, the start of its serve,
-// the drag tutorial's set-up, the court markers and the entry points of the match's end.
+// state machine over PlayerState. It walks from the joystick, serves, swings, dodges, shows its court
+// markers and tutorial markers, is knocked out by the bomb and recovers (the steps it shares with the
+// opponent live in KnockOut), and gives the closing scene of a match.
 //
 // Layout: the character root (moved by every walk) is this object's parent; this object carries
 // Player, ModifyOutfit and a touch constraint; the root's own parent receives the flying racket.
@@ -111,13 +111,31 @@ public:
     void LevelCompleted();
     void LevelFailed();
 
+    // Knock-out and recovery.
+    void BallHitPlayer();
+    void SetStateGameOver();
+    void ExplodeAnim();
+    void RacketJump();
+    void ResetAndGetUp();
+    void GetUpAnim();
+    void GetUpAnimFinished();
+    void MoveToCenter();
+    void FinishAnim();
+    // The landing guard: a thrown body that has not touched the ground in time lands anyway.
+    void LandingOverdue();
+
     PlayerState GetState() const { return _myState; }
     Ball* GetBall() const { return _theBall; }
+    Platform::Vec3 GetJumpEndPos() const { return _jumpEndPos; }
+    bool IsExploded() const { return _exploded; }
+    bool IsGettingUpForVictory() const { return _getUpForVictory; }
+    bool IsGettingUpForGameOver() const { return _getUpForGameOver; }
     bool HasDoneGameOverJump() const { return _hasDoneGameOverJump; }
     void SetHasDoneGameOverJump(bool done) { _hasDoneGameOverJump = done; }
 
 private:
     friend class Opponent;
+    friend class KnockOut;
 
     std::shared_ptr<Platform::Material> _playerIndicatorBadMat;
     std::shared_ptr<Platform::Material> _playerIndicatorGoodMat;

@@ -17,6 +17,8 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "presentation/CameraController.h"
+#include "presentation/ConfettiPipe.h"
 
 #include <string>
 
@@ -46,6 +48,9 @@ Platform::MeshRenderer& Draw(Object& object, std::shared_ptr<const Platform::Mes
 // width is left in, so the totals read as tall digits and the titles as wide ones.
 constexpr float FaceWidthStretch = 1.5f;
 constexpr float FaceZ = -0.08f; // just in front of the board's face toward the camera
+// Seconds the camera lags the player's walk across: enough to soften a sudden turn, short enough
+// that a walk at full speed stays framed.
+constexpr float CameraFollowSmoothness = 0.3f;
 
 Platform::TextLabel& BoardText(Platform::Engine& engine, Object& face, const char* name,
                                const std::string& text, Platform::Vec2 position, Vec3 scale, float fontSize,
@@ -85,6 +90,9 @@ void ArenaBuilder::BuildCamera(Platform::Engine& engine, ArenaParts& parts) {
     camera.farClip = 120.0f;
     camera.backgroundColor = {0.49f, 0.78f, 0.98f, 1.0f};
     parts.camera = &camera;
+    auto& director = cameraObject.AddComponent<CameraController>();
+    director.smoothness = CameraFollowSmoothness;
+    parts.cameraController = &director;
 
     // From behind the camera's right shoulder, so the faces it sees are lit.
     Object& sunObject = Make(engine, "Sun", nullptr);
@@ -170,6 +178,7 @@ void ArenaBuilder::BuildConfettiPipes(Platform::Engine& engine, ArenaParts& part
         firework.SetLocalPosition({0.0f, 0.05f, 0.0f});
         firework.SetActive(false);
         parts.confettiPipes.push_back(&pipe);
+        parts.confettiPipeComponents.push_back(&pipe.AddComponent<ConfettiPipe>());
     }
 }
 

@@ -30,6 +30,9 @@ struct PhysicMaterial;
 
 namespace Project::Scripts {
 
+class CameraController;
+class ConfettiPipe;
+
 struct CourtParts {
     Platform::Object* floor = nullptr; // tagged "ground"
     Platform::MeshRenderer* playerHalf = nullptr;
@@ -69,6 +72,7 @@ struct CharacterParts {
 
 struct ArenaParts {
     Platform::Camera* camera = nullptr;
+    CameraController* cameraController = nullptr; // on the camera's object
     Platform::Light* sun = nullptr;
     Platform::Object* referee = nullptr;
     Platform::Object* scoreboard = nullptr;
@@ -79,6 +83,7 @@ struct ArenaParts {
     Platform::Object* crowd = nullptr;        // the crowd manager's object; spectators are re-parented here
     std::vector<Platform::Object*> seatSlots; // in fill order
     std::vector<Platform::Object*> confettiPipes;
+    std::vector<ConfettiPipe*> confettiPipeComponents; // on confettiPipes, in the same order
 };
 
 // Every UI reference of the game controller's field table, under its field's name.

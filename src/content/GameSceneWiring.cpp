@@ -3,24 +3,36 @@
 #include "ball/Indicator.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
+#include "content/DebrisBuilder.h"
 #include "content/GameLayers.h"
 #include "content/GameScene.h"
+#include "content/PoolItems.h"
 #include "content/SceneAssets.h"
 #include "content/SoundBank.h"
+#include "content/StandsBuilder.h"
 #include "flow/AnalyticsController.h"
 #include "flow/DebugOptions.h"
 #include "flow/GameController.h"
 #include "flow/ModifyOutfit.h"
 #include "flow/Referee.h"
+#include "interface/RewardedAdsButton.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/PoolManager.h"
+#include "platform/graphics/MaterialLibrary.h"
+#include "platform/services/AdsStandIn.h"
 #include "platform/services/DeviceServices.h"
 #include "platform/services/JoystickRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/AudioController.h"
+#include "presentation/CameraController.h"
+#include "presentation/VisitorController.h"
+
+#include <algorithm>
 
 namespace Project::Scripts {
 
@@ -64,6 +76,36 @@ void FillCommon(Character& character, const GameSceneParts& scene, const Charact
     character.topWall = scene.court.topWall;
     character.smokeTrail1 = parts.smokeTrail1;
     character.smokeTrail2 = parts.smokeTrail2;
+    character.theCameraController = scene.arena.cameraController;
+}
+
+// The director follows the character objects: they stay on their roots' origins while walking and
+// carry the rig whose head the knock-out shot looks down on.
+void WireCamera(GameSceneParts& parts) {
+    CameraController& director = *parts.arena.cameraController;
+    director.player = parts.player.character;
+    director.opponent = parts.opponent.character;
+}
+
+// The crowd manager on its object, dressed from the named materials; both characters make it cheer.
+void WireCrowd(Platform::Engine& engine, GameSceneParts& parts) {
+    auto& library = engine.System<Platform::MaterialLibrary>();
+    auto load = [&library](const auto& names) {
+        std::vector<std::shared_ptr<Platform::Material>> materials;
+        for (const char* name : names) {
+            materials.push_back(library.Load(name));
+        }
+        return materials;
+    };
+    auto& crowd = parts.arena.crowd->AddComponent<VisitorController>();
+    crowd.slots = parts.arena.seatSlots;
+    crowd.kidSize = StandsBuilder::KidSize;
+    crowd.pants = load(StandsBuilder::Pants);
+    crowd.skinTones = load(StandsBuilder::SkinTones);
+    crowd.shoes = load(StandsBuilder::Shoes);
+    crowd.hats = load(StandsBuilder::Hats);
+    parts.player.character->GetComponent<Player>()->visitorController = &crowd;
+    parts.opponent.character->GetComponent<Opponent>()->visitorController = &crowd;
 }
 
 template <auto Handler>
@@ -82,6 +124,8 @@ void GameSceneWiring::Wire(Platform::Engine& engine, const GameSceneSettings& se
     WireAudio(parts);
     WireReferee(parts);
     WireCharacters(settings, parts);
+    WireCrowd(engine, parts);
+    WireCamera(parts);
     WireGameController(engine, settings, parts);
     // Both live for the whole run. A reloaded scene's options object steps aside by itself; a later
     // analytics controller would stay beside the first, so the first load alone makes one.
@@ -135,6 +179,7 @@ void GameSceneWiring::WireCharacters(const GameSceneSettings& settings, GameScen
     player.explodeAreaTut = parts.player.explodeAreaTut;
     player.hitAreaTut = parts.player.hitAreaTut;
     player.hitTheBombTut = parts.player.hitTheBombTut;
+    player._confettiPipes = parts.arena.confettiPipeComponents;
 
     // The opponent wears each level's outfit from the first set-up on; until then the first's.
     std::shared_ptr<const Outfit> firstOutfit =
@@ -156,6 +201,9 @@ void GameSceneWiring::WireCharacters(const GameSceneSettings& settings, GameScen
     auto& opponentIndicator = parts.opponent.indicator->AddComponent<Indicator>();
     opponentIndicator.raycastMask = GameLayers::IndicatorRaycastMask;
     opponentIndicator._opponent = &opponent;
+
+    DebrisBuilder::Wire(parts.player, player);
+    DebrisBuilder::Wire(parts.opponent, opponent);
 }
 
 void GameSceneWiring::WireGameController(Platform::Engine& engine, const GameSceneSettings& settings,
@@ -216,10 +264,40 @@ void GameSceneWiring::WireGameController(Platform::Engine& engine, const GameSce
     controller.referee = parts.arena.referee->GetComponent<Referee>();
     controller.player = parts.player.character->GetComponent<Player>();
     controller.opponent = parts.opponent.character->GetComponent<Opponent>();
+    controller.theCameraController = parts.arena.cameraController;
+    controller.visitorController = parts.arena.crowd->GetComponent<VisitorController>();
     controller.joystick = &engine.System<Platform::JoystickRegistry>().Add("joystick");
 
     Bind<&GameController::FirstInteractionButtonTapped>(*hud.firstInteractionButton, controller);
     Bind<&GameController::LevelCompletedResetTapped>(hud.levelCompletedResetButton->GetObject(), controller);
+    WireScreens(engine, hud, controller);
+}
+
+void GameSceneWiring::WireScreens(Platform::Engine& engine, const HudParts& hud, GameController& controller) {
+    Bind<&GameController::NoThanksButtonTapped>(hud.levelOverNormalButton->GetObject(), controller);
+    Bind<&GameController::SettingsButtonTapped>(hud.settingsButton->GetObject(), controller);
+    Bind<&GameController::CloseSettingsPanelTapped>(hud.closeSettingsPanelButton->GetObject(), controller);
+    Bind<&GameController::CloseSettingsVibrationOnlyPanelTapped>(
+        hud.closeSettingsVibrationOnlyPanelButton->GetObject(), controller);
+    Bind<&GameController::VibrationButtonTapped>(hud.vibrationButton->GetObject(), controller);
+    Bind<&GameController::VibrationOnlyButtonTapped>(hud.vibrationOnlyButton->GetObject(), controller);
+    Bind<&GameController::SoundButtonTapped>(hud.soundButton->GetObject(), controller);
+    Bind<&GameController::MusicButtonTapped>(hud.musicButton->GetObject(), controller);
+
+    // One reward coin for each coin of the largest reward, doubled: no pay-out grows the pool.
+    int32_t mostCoins = 1;
+    for (const Level& level : controller.levels) {
+        mostCoins = std::max(mostCoins, level.reward);
+    }
+    engine.Pools().Get(PoolItems::Particles).Preload("RewardCoin", 2 * mostCoins);
+
+    // The double button plays the placement the ads service is configured with here.
+    engine.System<Platform::DeviceServices>().DesktopAds().AddPlacement(RewardedAdsButton::PolledPlacement);
+    Platform::Object& doubleButton = hud.levelOverDoubleButton->GetObject();
+    auto& rewarded = doubleButton.AddComponent<RewardedAdsButton>();
+    rewarded.adWatchedEvent.push_back(Platform::Callback::Of<&GameController::DoubleReward>(&controller));
+    doubleButton.GetComponent<Platform::Button>()->onTap =
+        Platform::Callback::Of<&RewardedAdsButton::Tapped>(&rewarded);
 }
 
 } // namespace Project::Scripts

@@ -1,9 +1,11 @@
 #pragma once
 // Puts the game's components on the objects the builders made and fills in their scene fields: the
 // audio controller, the referee, the two characters with their outfits, and last the game controller
-// with the UI references, the records and the button taps bound to its handlers. The crowd manager,
-// the camera director, the rackets, the confetti pipes and the pool items' components are not part of
-// the game yet; their objects wait in GameSceneParts.
+// with the UI references, the records and the button taps bound to its handlers; it also tells the
+// camera director (on the camera, from ArenaBuilder) which characters to follow; DebrisBuilder puts
+// the rackets and the spines' landing relays on the characters. The crowd manager, the confetti
+// pipes and the pool items' components are not part of the game yet; their objects wait in
+// GameSceneParts.
 
 namespace Platform {
 class Engine;
@@ -11,7 +13,9 @@ class Engine;
 
 namespace Project::Scripts {
 
+class GameController;
 struct GameSceneParts;
+struct HudParts;
 struct GameSceneSettings;
 
 class GameSceneWiring {
@@ -27,6 +31,8 @@ private:
     static void WireCharacters(const GameSceneSettings& settings, GameSceneParts& parts);
     static void WireGameController(Platform::Engine& engine, const GameSceneSettings& settings,
                                    GameSceneParts& parts);
+    // The level-over screen's and the settings panels' buttons, and the double button's video.
+    static void WireScreens(Platform::Engine& engine, const HudParts& hud, GameController& controller);
 };
 
 } // namespace Project::Scripts

@@ -6,6 +6,9 @@
 #include "content/GameLayers.h"
 #include "content/SceneAssets.h"
 #include "content/SpectatorClips.h"
+#include "content/StandsBuilder.h"
+#include "interface/RewardCoin.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/PoolManager.h"
@@ -19,6 +22,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "presentation/DragTut.h"
+#include "presentation/ParticleDestroyer.h"
+#include "presentation/TextEffect.h"
+#include "presentation/TutorialHand.h"
+#include "presentation/Visitor.h"
 
 #include <string>
 
@@ -58,22 +66,32 @@ Platform::Quat FacingCamera(Vec3 parentEuler) {
     return glm::inverse(Platform::EulerToQuat(parentEuler)) * Platform::EulerToQuat({65.0f, 180.0f, 0.0f});
 }
 
+// The one-shot effects that nothing else returns: back to their pool once their particles are done.
+template <Object& (*BuildEffect)(Platform::Scene&, Object&)>
+Object& SelfReturning(Platform::Scene& scene, Object& parent) {
+    Object& effect = BuildEffect(scene, parent);
+    effect.AddComponent<ParticleDestroyer>();
+    return effect;
+}
+
 } // namespace
 
 void PoolItems::Build(Platform::Engine& engine) {
     Platform::PoolManager& pools = engine.Pools();
     Platform::ObjectPool& generic = pools.CreatePool(Generic);
     generic.AddItem("Ball", &BuildBall, 1);
-    generic.AddItem("Visitor", &BuildVisitor, 0);
+    // One spectator for every seat: a full house never builds one during play.
+    generic.AddItem("Visitor", &BuildVisitor, StandsBuilder::SeatCount());
     generic.AddItem("DragTut", &BuildDragTut, 1);
     generic.AddItem("Tap", &BuildTap, 1);
 
     Platform::ObjectPool& particles = pools.CreatePool(Particles);
-    particles.AddItem("Dirt", &BuildDirt, 6);
-    particles.AddItem("HitParticle", &BuildHitParticle, 2);
-    particles.AddItem("Explosion", &BuildExplosion, 2);
+    particles.AddItem("Dirt", &SelfReturning<&BuildDirt>, 6);
+    particles.AddItem("HitParticle", &SelfReturning<&BuildHitParticle>, 2);
+    particles.AddItem("Explosion", &SelfReturning<&BuildExplosion>, 2);
     particles.AddItem("TextEffect", &BuildTextEffect, 3);
-    particles.AddItem("RewardCoin", &BuildRewardCoin, 12);
+    // The scene's wiring preloads as many as the largest reward of its records can pay.
+    particles.AddItem("RewardCoin", &BuildRewardCoin, 0);
 }
 
 Object& PoolItems::BuildBall(Platform::Scene& scene, Object& parent) {
@@ -111,7 +129,16 @@ Object& PoolItems::BuildVisitor(Platform::Scene& scene, Object& parent) {
     CharacterRigDef def;
     def.ragdoll = false;
     def.controller = SpectatorClips::Controller();
-    CharacterRig::Build(visitor, def);
+    CharacterRigParts rig = CharacterRig::Build(visitor, def);
+    auto& spectator = visitor.AddComponent<Visitor>();
+    spectator.anim = rig.animator;
+    spectator.eyes = rig.eyes;
+    // They only show: a run nobody watches skips them.
+    rig.animator->cullingMode = Platform::AnimatorCullingMode::CullCompletely;
+    rig.eyes->cullingMode = Platform::AnimatorCullingMode::CullCompletely;
+    spectator.rend = rig.body;
+    // Each instance keeps one hat style; the stands mix them as the instances come out.
+    spectator.hat = rig.hats[parent.ChildCount() % rig.hats.size()];
     return visitor;
 }
 
@@ -128,6 +155,7 @@ Object& PoolItems::BuildDragTut(Platform::Scene& scene, Object& parent) {
     Object& text = Make(scene, "Text", prompt, {0.0f, 2.45f, 0.5f});
     text.SetLocalRotation(FacingCamera({-90.0f, 0.0f, 0.0f}));
     WorldText(text, "DRAG TO MOVE", 100.0f, 0.01f).SetColour({1.0f, 1.0f, 1.0f, 1.0f});
+    prompt.AddComponent<DragTut>();
     return prompt;
 }
 
@@ -145,6 +173,7 @@ Object& PoolItems::BuildTap(Platform::Scene& scene, Object& parent) {
     ring.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     ring.SetLocalScale(Vec3(2.2f));
     Draw(ring, engine.System<Platform::MeshFactory>().Torus(0.08f), assets.handRing);
+    prompt.AddComponent<TutorialHand>();
     return prompt;
 }
 
@@ -152,6 +181,7 @@ Object& PoolItems::BuildTextEffect(Platform::Scene& scene, Object& parent) {
     Object& word = Make(scene, "TextEffect", parent);
     Platform::TextLabel& label = WorldText(word, "", 110.0f, 0.0055f);
     label.SetAlpha(0.0f);
+    word.AddComponent<TextEffect>();
     return word;
 }
 
@@ -160,6 +190,7 @@ Object& PoolItems::BuildRewardCoin(Platform::Scene& scene, Object& parent) {
     coin.AddComponent<Platform::RectTransform>().Set({.sizeDelta = {110.0f, 110.0f}});
     auto& image = coin.AddComponent<Platform::Image>(Platform::Vec4(1.0f), Platform::SpriteShape::Coin);
     image.catchesTaps = false;
+    coin.AddComponent<RewardCoin>();
     return coin;
 }
 

@@ -20,8 +20,8 @@ public:
     static constexpr const char* Generic = "Generic";
     static constexpr const char* Particles = "Particles";
 
-    // Both pools with every item, each preloaded with what a rally needs at once. Spectators are made
-    // by the first fills of the stands, under the level's fade, and kept.
+    // Both pools with every item, each preloaded with what a rally needs at once, and a spectator
+    // for every seat of the stands.
     static void Build(Platform::Engine& engine);
 
     static Platform::Object& BuildBall(Platform::Scene& scene, Platform::Object& parent);

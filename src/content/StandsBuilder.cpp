@@ -7,7 +7,6 @@
 #include "platform/core/Object.h"
 #include "platform/graphics/MeshRenderer.h"
 
-#include <cmath>
 #include <string>
 
 namespace Project::Scripts {
@@ -28,7 +27,7 @@ void Stand(Platform::Engine& engine, ArenaParts& parts, Object& parent, const ch
     renderer.mesh = assets.Stand(rows, length);
     renderer.SetSharedMaterials({assets.standTier, assets.standSeat});
 
-    const int perRow = static_cast<int>(std::floor((length - 1.0f) / SceneAssets::SeatSpacing)) + 1;
+    const int perRow = StandsBuilder::SeatsPerRow(length);
     const float firstX = -0.5f * SceneAssets::SeatSpacing * static_cast<float>(perRow - 1);
     for (int row = 0; row < rows; ++row) {
         float y = SceneAssets::StandFirstRowHeight + SceneAssets::StandRowRise * static_cast<float>(row);

@@ -1,24 +1,33 @@
 #include "flow/GameController.h"
 
+#include "ball/Ball.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
 #include "flow/Referee.h"
+#include "interface/RewardCoin.h"
+#include "interface/RewardedAdsButton.h"
 #include "interface/ShortScaleString.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/PoolManager.h"
 #include "platform/core/TweenEngine.h"
 #include "platform/services/IHaptics.h"
 #include "platform/services/ISaveStore.h"
 #include "platform/services/Joystick.h"
+#include "platform/services/SaveBatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiTweens.h"
 #include "presentation/AudioController.h"
+#include "presentation/CameraController.h"
+#include "presentation/DragTut.h"
+#include "presentation/TutorialHand.h"
+#include "presentation/VisitorController.h"
 
 #include <algorithm>
 #include <array>
@@ -42,23 +51,6 @@ using Platform::Vec4;
 GameController* GameController::Instance = nullptr;
 
 namespace {
-
-// Components that arrive with later work: the camera director, the crowd and the two prompts. Each
-// seam stands for one direct call on the component it names and does nothing until that exists.
-void ResetCamera(CameraController*) {
-}
-void SpawnVisitorsOf(VisitorController*, int) {
-}
-TutorialHand* TutorialHandOn(Object*) {
-    return nullptr;
-}
-DragTut* DragTutOn(Object*) {
-    return nullptr;
-}
-void ScaleDown(TutorialHand*) {
-}
-void ScaleDown(DragTut*) {
-}
 
 const Vec4 Green{0.0f, 1.0f, 0.0f, 1.0f};
 const Vec4 Red{1.0f, 0.0f, 0.0f, 1.0f};
@@ -224,6 +216,8 @@ void GameController::InitializeOrLoadData() {
 }
 
 void GameController::SaveData() {
+    // One transaction: a crash mid-save must not pair a new level with old coins.
+    Platform::SaveBatch batch(*_saveStore);
     _saveStore->SaveText(Constants::Currency, FormatCurrency(_currency));
     _saveStore->SaveInt(Constants::Level, _level);
     _saveStore->SaveInt(Constants::Difficulty, _difficulty);
@@ -265,7 +259,10 @@ void GameController::SetupLevel() {
         OpenAllLevelsCompletedUi();
         return;
     }
-    ResetCamera(theCameraController);
+    // The flow's small test scenes have no camera director and no crowd.
+    if (theCameraController != nullptr) {
+        theCameraController->ResetCamera();
+    }
     LevelsBarTween(CurrentLevel().index);
     Invoke<&GameController::DisableJoystick>(0.25f);
     Invoke<&GameController::SpawnVisitors>(0.25f);
@@ -315,13 +312,15 @@ int32_t GameController::GetLevel() const {
 }
 
 void GameController::SpawnVisitors() {
-    SpawnVisitorsOf(visitorController, CurrentLevel().index);
+    if (visitorController != nullptr) {
+        visitorController->SpawnVisitors(CurrentLevel().index);
+    }
 }
 
 void GameController::SpawnTutHand() {
     Object* hand = GetEngine().Pools().Get("Generic").Spawn("Tap", Vec3(0.0f, 3.0f, 10.25f),
                                                             Platform::EulerToQuat({65.0f, 0.0f, 0.0f}));
-    _tutHand = TutorialHandOn(hand);
+    _tutHand = hand != nullptr ? hand->GetComponent<TutorialHand>() : nullptr;
 }
 
 void GameController::CanStartNextRound(bool playerServing) {
@@ -354,7 +353,7 @@ void GameController::FirstInteractionHappened(bool tut) {
     auto& tweens = GetEngine().Tweens();
     if (!tut) {
         if (_tutHand != nullptr) {
-            ScaleDown(_tutHand);
+            _tutHand->ScaleDown();
             _tutHand = nullptr;
         }
         tweens.KillByKey(tapToServeText);
@@ -380,7 +379,7 @@ void GameController::SpawnDragTut() {
     player->PrepareForDragTut();
     Object* prompt = GetEngine().Pools().Get("Generic").Spawn("DragTut", Vec3(0.0f, 2.2f, 10.37f),
                                                               Platform::EulerToQuat({-90.0f, 0.0f, 0.0f}));
-    _dragTut = DragTutOn(prompt);
+    _dragTut = prompt != nullptr ? prompt->GetComponent<DragTut>() : nullptr;
 }
 
 void GameController::DisableDragTut() {
@@ -388,7 +387,7 @@ void GameController::DisableDragTut() {
         return;
     }
     FirstInteractionHappened(true);
-    ScaleDown(_dragTut);
+    _dragTut->ScaleDown();
     _dragTut = nullptr;
 }
 
@@ -661,12 +660,228 @@ void GameController::CurrencyTextAnimationFinished() {
 
 // ---- Level-over screen and panels ----
 
-void GameController::BringLevelOverUi(bool) {
-    // The level-over screen arrives with the rewards.
+namespace {
+
+// The look of the level-over screen by the outcome of the match.
+struct LevelOverLook {
+    const char* title;
+    Vec4 barColour;
+    const char* caption;
+    Vec4 buttonColour; // alpha 0: faded in
+    float rockAngle;   // k, degrees
+    float bobY;        // the bar bobs between -430 and here
+    float bobDelay;    // also the first tilt's
+    float rockDelay;
+    float buttonSlideDelay;
+    float buttonFadeDelay;
+};
+const LevelOverLook WonLook{"VICTORY",   Rgba8(83, 255, 76, 255),
+                            "No thanks", Rgba8(255, 140, 56, 0),
+                            3.0f,        -410.0f,
+                            1.0f,        1.15f,
+                            0.85f,       1.35f};
+const LevelOverLook LostLook{
+    "GAME OVER", Rgba8(255, 112, 76, 255), "Retry", Rgba8(83, 185, 255, 0), 2.0f, -420.0f, 0.5f, 0.65f, 0.5f,
+    1.0f};
+
+constexpr float ShownBarY = -430.0f;
+constexpr float ShownNormalButtonY = 150.0f;
+constexpr float ShownDoubleButtonY = 350.0f;
+constexpr float HiddenBarY = 300.0f;
+constexpr float HiddenNormalButtonY = -340.0f;
+constexpr float HiddenDoubleButtonY = -140.0f;
+constexpr float DoubleButtonScale = 1.45f;
+const Vec4 TouchCatcher = Rgba8(60, 60, 60, 0);
+
+Object& ChildOf(const Platform::RectTransform& rect, size_t index) {
+    Object* child = rect.GetObject().GetChild(index);
+    PLATFORM_ASSERT(child != nullptr, "a level-over part lacks one of its children");
+    return *child;
+}
+
+template <class T>
+T& On(Object& object) {
+    T* component = object.GetComponent<T>();
+    PLATFORM_ASSERT(component != nullptr, "a level-over part lacks one of its components");
+    return *component;
+}
+
+Platform::TextLabel& LabelBelow(const Platform::RectTransform& rect) {
+    Platform::TextLabel* label = Platform::FindTextLabel(rect.GetObject());
+    PLATFORM_ASSERT(label != nullptr, "a level-over part lacks its text");
+    return *label;
+}
+
+} // namespace
+
+void GameController::BringLevelOverUi(bool levelCompleted) {
+    auto& tweens = GetEngine().Tweens();
+    Platform::Random& random = GetEngine().random;
+    DisableJoystick();
+    gameState = GameSate::OverUI;
+    const float wobble = random.Range(0, 1) == 0 ? 5.0f : -5.0f;
+
+    _levelCompleted = levelCompleted;
+    _canvasOn = true;
+    On<Platform::Button>(levelOverNormalButton->GetObject()).pressable = false;
+
+    // A record with a negative reward would send no coin, and nothing would close the screen: it
+    // counts as a reward of nothing, which a win pays as one coin.
+    _rewardCurrency = std::max(CurrentLevel().reward, 0);
+    if (_rewardCurrency == 0) {
+        _rewardCurrency = 1;
+    }
+    if (!levelCompleted) {
+        _rewardCurrency /= 3;
+    }
+    Platform::TextLabel& amount = On<Platform::TextLabel>(ChildOf(*levelOverCoinDisplay, 1));
+    amount.text = "+" + std::to_string(_rewardCurrency);
+
+    const LevelOverLook& look = levelCompleted ? WonLook : LostLook;
+    Object& bar = levelOverBar->GetObject();
+    On<Platform::Image>(ChildOf(*levelOverBar, 0)).SetColour(look.barColour);
+    if (AudioController::Instance != nullptr) {
+        if (levelCompleted) {
+            AudioController::Instance->PlayLevelCompletedSound();
+        } else {
+            AudioController::Instance->PlayFailSound();
+        }
+    }
+    Platform::TextLabel& title = LabelBelow(*levelOverBar);
+    title.text = look.title;
+    Platform::TextLabel& caption = LabelBelow(*levelOverNormalButton);
+    caption.text = look.caption;
+
+    const float rock = random.Range(0, 1) == 1 ? -look.rockAngle : look.rockAngle;
+    UiTweens::AnchorPosY(*levelOverBar, look.bobY, 0.6f).Delay(look.bobDelay).Loops(-1, LoopType::Yoyo);
+    tweens.LocalRotate(bar, Vec3(0.0f, 0.0f, -rock), 0.25f).Delay(look.bobDelay);
+    tweens.LocalRotate(bar, Vec3(0.0f, 0.0f, rock), 0.5f).Delay(look.rockDelay).Loops(-1, LoopType::Yoyo);
+    UiTweens::AnchorPosY(*levelOverBar, ShownBarY, 0.5f);
+    tweens.LocalRotate(bar, Vec3(0.0f, 0.0f, wobble), 0.2f).Delay(0.5f).Loops(2, LoopType::Yoyo);
+    tweens.Scale(title.GetObject(), Vec3(1.1f, 0.6f, 0.0f), 0.2f).Delay(0.5f).Loops(2, LoopType::Yoyo);
+
+    if (levelCompleted) {
+        Object& coin = ChildOf(*levelOverCoinDisplay, 2);
+        UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverCoinDisplay, 0)), 0.15f, 0.3f).Delay(0.2f);
+        UiTweens::Alpha(amount, 1.0f, 0.3f).Delay(0.2f);
+        tweens.Scale(coin, 0.95f, 0.3f).Delay(0.2f);
+        tweens.Scale(amount.GetObject(), 1.1f, 0.3f).Delay(0.5f).Loops(2, LoopType::Yoyo);
+        tweens.Scale(coin, 1.1f, 0.3f).Delay(0.5f).Loops(2, LoopType::Yoyo);
+        tweens.LocalRotate(coin, Vec3(0.0f, 0.0f, wobble), 0.3f).Delay(0.5f).Loops(2, LoopType::Yoyo);
+
+        Object& doubleButton = levelOverDoubleButton->GetObject();
+        On<RewardedAdsButton>(doubleButton).Enable();
+        UiTweens::AnchorPosY(*levelOverDoubleButton, ShownDoubleButtonY, 0.5f).Delay(0.5f);
+        tweens.Scale(doubleButton, DoubleButtonScale, 0.2f).Delay(1.0f).Loops(2, LoopType::Yoyo);
+    }
+
+    UiTweens::AnchorPosY(*levelOverNormalButton, ShownNormalButtonY, 0.5f).Delay(look.buttonSlideDelay);
+    Platform::Image& buttonImage = On<Platform::Image>(ChildOf(*levelOverNormalButton, 0));
+    caption.SetColour(Rgba8(255, 255, 255, 0));
+    buttonImage.SetColour(look.buttonColour);
+    UiTweens::Alpha(buttonImage, 1.0f, 0.2f).Delay(look.buttonFadeDelay);
+    UiTweens::Alpha(caption, 1.0f, 0.2f)
+        .Delay(look.buttonFadeDelay)
+        .OnComplete(Callback::Of<&GameController::EnableNormalButton>(this));
+}
+
+void GameController::EnableNormalButton() {
+    On<Platform::Button>(levelOverNormalButton->GetObject()).pressable = true;
+}
+
+void GameController::NoThanksButtonTapped() {
+    // Once per screen: after "Retry" nothing covers it while it slides away, and a second tap would
+    // close the screen again and set the level up twice. The next screen makes it pressable again.
+    On<Platform::Button>(levelOverNormalButton->GetObject()).pressable = false;
+    UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverNormalButton, 0)), 0.0f, 0.2f);
+    UiTweens::Alpha(LabelBelow(*levelOverNormalButton), 0.0f, 0.2f);
+    On<RewardedAdsButton>(levelOverDoubleButton->GetObject()).Disable();
+    AnimateButton(*levelOverNormalButton, true);
+    if (_levelCompleted) {
+        Invoke<&GameController::NoThanksReward>(0.2f);
+    } else {
+        DisableOverUi();
+    }
+}
+
+void GameController::NoThanksReward() {
+    fadeImage->SetColour(TouchCatcher);
+    Show(fadeImage->GetObject());
+    _rewardDelayTime = 0.0f;
+    Reward();
+    if (_levelCompleted) {
+        LevelUp();
+    }
+}
+
+void GameController::DoubleReward() {
+    Object& doubleButton = levelOverDoubleButton->GetObject();
+    auto& tweens = GetEngine().Tweens();
+    tweens.KillByKey(&doubleButton);
+    tweens.Scale(doubleButton, DoubleButtonScale, 0.1f);
+    fadeImage->SetColour(TouchCatcher);
+    Show(fadeImage->GetObject());
+    _rewardCurrency = 2 * _rewardCurrency;
+    On<Platform::TextLabel>(ChildOf(*levelOverCoinDisplay, 1)).text = "+" + std::to_string(_rewardCurrency);
+    _rewardDelayTime = 0.0f;
+    Reward();
+    if (_levelCompleted) {
+        LevelUp();
+    }
+}
+
+void GameController::Reward() {
+    Object& coin = ChildOf(*levelOverCoinDisplay, 2);
+    UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverCoinDisplay, 0)), 0.0f, 0.1f);
+    GetEngine().Tweens().Scale(coin, 0.0f, 0.1f);
+    UiTweens::Alpha(On<Platform::TextLabel>(ChildOf(*levelOverCoinDisplay, 1)), 0.0f, 0.1f);
+    if (_rewardCurrency <= 0) {
+        return;
+    }
+    Platform::ObjectPool& pool = GetEngine().Pools().Get("Particles");
+    Platform::Random& random = GetEngine().random;
+    // Arriving coins count _rewardCurrency down, but none arrives before this loop is done.
+    const int32_t coins = _rewardCurrency;
+    for (int32_t i = 0; i < coins; ++i) {
+        Object* spawned = pool.Spawn("RewardCoin", currencyCounter->GetObject());
+        PLATFORM_ASSERT(spawned != nullptr, "the Particles pool has no RewardCoin");
+        if (spawned == nullptr) {
+            return;
+        }
+        auto& rect = On<Platform::RectTransform>(*spawned);
+        rect.SetParent(&coin, true);
+        rect.SetAnchoredPosition(
+            {static_cast<float>(random.Range(-450, 449)), static_cast<float>(random.Range(-400, 399))});
+        On<RewardCoin>(*spawned).Reward(*currencyCounter, _rewardDelayTime);
+        _rewardDelayTime = random.Range(0.0f, 0.6f);
+    }
 }
 
 void GameController::DisableOverUi() {
-    // The level-over screen arrives with the rewards.
+    auto& tweens = GetEngine().Tweens();
+    gameState = GameSate::Playing;
+    EnableJoystick();
+    _canvasOn = false;
+
+    Object& bar = levelOverBar->GetObject();
+    tweens.KillByKey(&bar);
+    tweens.LocalRotate(bar, Vec3(0.0f), 0.1f);
+    Object& display = levelOverCoinDisplay->GetObject();
+    tweens.KillByKey(&display);
+    tweens.Scale(display, 1.0f, 0.1f);
+    Object& doubleButton = levelOverDoubleButton->GetObject();
+    tweens.KillByKey(&doubleButton);
+    tweens.Scale(doubleButton, DoubleButtonScale, 0.1f);
+
+    UiTweens::AnchorPosY(*levelOverNormalButton, HiddenNormalButtonY, 0.5f);
+    UiTweens::AnchorPosY(*levelOverDoubleButton, HiddenDoubleButtonY, 0.5f);
+    UiTweens::AnchorPosY(*levelOverBar, HiddenBarY, 0.5f);
+
+    UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverCoinDisplay, 0)), 0.0f, 0.2f).Delay(0.5f);
+    UiTweens::Alpha(On<Platform::TextLabel>(ChildOf(*levelOverCoinDisplay, 1)), 0.0f, 0.2f).Delay(0.5f);
+    tweens.Scale(ChildOf(*levelOverCoinDisplay, 2), 0.0f, 0.2f)
+        .Delay(0.5f)
+        .OnComplete(Callback::Of<&GameController::FadeIn>(this));
 }
 
 void GameController::OpenPanel(Platform::Image& panel) {
@@ -683,16 +898,209 @@ void GameController::OpenPanel(Platform::Image& panel) {
 
 // ---- Settings ----
 
+namespace {
+
+// A toggle's look by its setting.
+struct ToggleLook {
+    Vec4 buttonColour;
+    Vec4 knobColour;
+    Platform::Vec2 knobPosition;
+    const char* labelText;
+    Platform::Vec2 labelPosition;
+    Vec4 labelColour;
+};
+const ToggleLook OnLook{Rgba8(192, 255, 224, 255), Rgba8(55, 255, 155, 255), {-80.0f, 0.0f}, "ON",
+                        {45.0f, -10.5f},           Rgba8(55, 255, 155, 255)};
+const ToggleLook OffLook{Rgba8(255, 206, 194, 255), Rgba8(255, 84, 54, 255), {80.0f, 0.0f}, "OFF",
+                         {-45.0f, -10.5f},          Rgba8(255, 84, 54, 255)};
+constexpr float ToggleTime = 0.12f;
+
+const ToggleLook& LookOf(bool on) {
+    return on ? OnLook : OffLook;
+}
+
+Platform::Image& ImageOf(Platform::Button& button) {
+    return On<Platform::Image>(button.GetObject());
+}
+
+Platform::RectTransform& RectOf(Platform::Component& component) {
+    auto* rect = component.GetObject().GetComponent<Platform::RectTransform>();
+    PLATFORM_ASSERT(rect != nullptr, "a settings widget has no rectangle");
+    return *rect;
+}
+
+Platform::TextLabel& LabelOf(Platform::RectTransform& label) {
+    return On<Platform::TextLabel>(label.GetObject());
+}
+
+void DrawToggle(bool on, Platform::Button& button, Platform::Image& knob, Platform::RectTransform& label) {
+    const ToggleLook& look = LookOf(on);
+    Platform::TextLabel& text = LabelOf(label);
+    text.text = look.labelText;
+    ImageOf(button).SetColour(look.buttonColour);
+    knob.SetColour(look.knobColour);
+    RectOf(knob).SetAnchoredPosition(look.knobPosition);
+    label.SetAnchoredPosition(look.labelPosition);
+    text.SetColour(look.labelColour);
+}
+
+} // namespace
+
 void GameController::SetSettingsDisplay() {
-    // The settings panels arrive with the other screens.
+    if (gameHasSound) {
+        if (_vibrationSupported) {
+            Show(vibrationButton->GetObject());
+            Hide(*vibrationNotSupportedText);
+            if (_vibrationOn) {
+                LightVibration();
+            }
+            DrawToggle(_vibrationOn, *vibrationButton, *vibrationButtonToggle, *vibrationToggleText);
+        } else {
+            Hide(vibrationButton->GetObject());
+            Show(*vibrationNotSupportedText);
+        }
+        Show(soundButton->GetObject());
+        DrawToggle(_soundOn, *soundButton, *soundButtonToggle, *soundToggleText);
+        if (gameHasMusic) {
+            Show(musicButton->GetObject());
+            Hide(*musicComingSoonText);
+            DrawToggle(_musicOn, *musicButton, *musicButtonToggle, *musicToggleText);
+        } else {
+            Hide(musicButton->GetObject());
+            Show(*musicComingSoonText);
+        }
+    } else if (_vibrationSupported) {
+        Show(vibrationOnlyButton->GetObject());
+        Hide(*vibrationOnlyNotSupportedText);
+        if (_vibrationOn) {
+            LightVibration();
+        }
+        DrawToggle(_vibrationOn, *vibrationOnlyButton, *vibrationOnlyButtonToggle, *vibrationOnlyToggleText);
+    } else {
+        Hide(vibrationOnlyButton->GetObject());
+        Show(*vibrationOnlyNotSupportedText);
+    }
+}
+
+void GameController::AnimateToggle(bool on, Platform::Button& button, Platform::Image& knob,
+                                   Platform::RectTransform& label) {
+    const ToggleLook& look = LookOf(on);
+    Platform::TextLabel& text = LabelOf(label);
+    UiTweens::Colour(knob, look.knobColour, ToggleTime).SetEase(Ease::Linear);
+    UiTweens::Colour(ImageOf(button), look.buttonColour, ToggleTime).SetEase(Ease::Linear);
+    UiTweens::AnchorPosX(RectOf(knob), look.knobPosition.x, ToggleTime)
+        .SetEase(Ease::Linear)
+        .OnComplete(Callback::Of<&GameController::SetSettingsDisplay>(this));
+    UiTweens::AnchorPosX(label, look.labelPosition.x, ToggleTime).SetEase(Ease::Linear);
+    // The colour tween writes every lane, so it starts before the blink, which then shows over it.
+    UiTweens::Colour(text, look.labelColour, ToggleTime).SetEase(Ease::Linear);
+    UiTweens::Alpha(text, 0.0f, ToggleTime).SetEase(Ease::Linear).Loops(2, LoopType::Yoyo);
+}
+
+void GameController::VibrationButtonTapped() {
+    if (_buttonAnimating) {
+        return;
+    }
+    // The press first: switching vibration off still gives the press's pulse.
+    AnimateButton(RectOf(*vibrationButton), true);
+    _vibrationOn = !_vibrationOn;
+    AnimateToggle(_vibrationOn, *vibrationButton, *vibrationButtonToggle, *vibrationToggleText);
+}
+
+void GameController::VibrationOnlyButtonTapped() {
+    if (_buttonAnimating) {
+        return;
+    }
+    AnimateButton(RectOf(*vibrationOnlyButton), true);
+    _vibrationOn = !_vibrationOn;
+    AnimateToggle(_vibrationOn, *vibrationOnlyButton, *vibrationOnlyButtonToggle, *vibrationOnlyToggleText);
+}
+
+void GameController::SoundButtonTapped() {
+    if (_buttonAnimating) {
+        return;
+    }
+    _soundOn = !_soundOn;
+    AnimateButton(RectOf(*soundButton), true);
+    AnimateToggle(_soundOn, *soundButton, *soundButtonToggle, *soundToggleText);
+}
+
+void GameController::MusicButtonTapped() {
+    if (_buttonAnimating) {
+        return;
+    }
+    _musicOn = !_musicOn;
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->SetMusic();
+    }
+    AnimateButton(RectOf(*musicButton), true);
+    AnimateToggle(_musicOn, *musicButton, *musicButtonToggle, *musicToggleText);
+}
+
+void GameController::SettingsButtonTapped() {
+    if (_theBall != nullptr) {
+        _theBall->PauseBall();
+    }
+    AnimateButton(*settingsButton, true);
+    Invoke<&GameController::OpenSettingsPanel>(0.2f);
+}
+
+void GameController::OpenSettingsPanel() {
+    OpenPanel(gameHasSound ? *settingsVibrationSoundPanel : *settingsVibrationOnlyPanel);
+}
+
+void GameController::CloseSettingsPanelTapped() {
+    AnimateButton(*closeSettingsPanelButton, true);
+    Invoke<&GameController::CloseSettingsPanel>(0.2f);
+}
+
+void GameController::CloseSettingsVibrationOnlyPanelTapped() {
+    AnimateButton(*closeSettingsVibrationOnlyPanelButton, true);
+    Invoke<&GameController::CloseSettingsVibrationOnlyPanel>(0.2f);
+}
+
+void GameController::ClosePanel(Platform::Image& panel, Callback disable) {
+    // While the game waits for the serve tap the joystick stays off.
+    if (!firstInteractionButton->IsActiveSelf()) {
+        EnableJoystick();
+    }
+    GetEngine().Tweens().Scale(*panel.GetObject().GetChild(0), 0.0f, 0.2f).SetEase(Ease::Linear);
+    UiTweens::Alpha(panel, 0.0f, 0.1f).SetEase(Ease::Linear).Delay(0.2f).OnComplete(disable);
+}
+
+void GameController::CloseSettingsPanel() {
+    ClosePanel(*settingsVibrationSoundPanel, Callback::Of<&GameController::DisableSettingsPanel>(this));
+}
+
+void GameController::CloseSettingsVibrationOnlyPanel() {
+    ClosePanel(*settingsVibrationOnlyPanel,
+               Callback::Of<&GameController::DisableSettingsVibrationOnlyPanel>(this));
+}
+
+void GameController::DisableSettingsPanel() {
+    if (_theBall != nullptr) {
+        _theBall->UnPauseBall();
+    }
+    _canvasOn = false;
+    Hide(settingsVibrationSoundPanel->GetObject());
+}
+
+void GameController::DisableSettingsVibrationOnlyPanel() {
+    if (_theBall != nullptr) {
+        _theBall->UnPauseBall();
+    }
+    _canvasOn = false;
+    Hide(settingsVibrationOnlyPanel->GetObject());
 }
 
 void GameController::CannotPause() {
-    // The settings panels arrive with the other screens.
+    On<Platform::Button>(settingsButton->GetObject()).pressable = false;
+    On<Platform::Image>(settingsButton->GetObject()).SetColour(Rgba8(255, 255, 255, 120));
 }
 
 void GameController::CanPause() {
-    // The settings panels arrive with the other screens.
+    On<Platform::Button>(settingsButton->GetObject()).pressable = true;
+    On<Platform::Image>(settingsButton->GetObject()).SetColour(Rgba8(255, 255, 255, 255));
 }
 
 // ---- Button press ----

@@ -1,8 +1,9 @@
 #pragma once
 // The spine of the game: start-up and the saved record, the set-up of every level, the tap that
 // starts a serve, the outcome of a match and the way to the next level; with them the head-up levels
-// bar and coin counter, the opening of panels, the press animation of every button and the haptic
-// pulses. Every other object reaches it through Instance.
+// bar and coin counter, the level-over screen and its reward, the settings panels, the opening of
+// panels, the press animation of every button and the haptic pulses. Every other object reaches it through
+// Instance.
 //
 // It wakes after every other component of its scene: dressing the characters at the first set-up
 // uses materials that they load at their own creation. The save store and the haptics are the
@@ -193,6 +194,18 @@ public:
     void AddCurrency(double amount);
     void RemoveCurrency(double amount);
 
+    // Level-over screen: the normal button's tap, and the double button's watched video.
+    void NoThanksButtonTapped();
+    void DoubleReward();
+
+    // Settings panels: the tap handlers of their buttons.
+    void SettingsButtonTapped();
+    void CloseSettingsPanelTapped();
+    void CloseSettingsVibrationOnlyPanelTapped();
+    void VibrationButtonTapped();
+    void VibrationOnlyButtonTapped();
+    void SoundButtonTapped();
+    void MusicButtonTapped();
     // Settings button: unusable for the length of a serve.
     void CannotPause();
     void CanPause();
@@ -216,10 +229,21 @@ private:
     void PulseCurrencyText(Platform::Vec4 colour);
 
     void BringLevelOverUi(bool levelCompleted);
+    void NoThanksReward();
+    void Reward();
+    void EnableNormalButton();
     void DisableOverUi();
     void OpenPanel(Platform::Image& panel);
 
     void SetSettingsDisplay();
+    void OpenSettingsPanel();
+    void CloseSettingsPanel();
+    void CloseSettingsVibrationOnlyPanel();
+    void DisableSettingsPanel();
+    void DisableSettingsVibrationOnlyPanel();
+    void AnimateToggle(bool on, Platform::Button& button, Platform::Image& knob,
+                       Platform::RectTransform& label);
+    void ClosePanel(Platform::Image& panel, Platform::Callback disable);
 
     void ButtonFinishedAnimating();
 

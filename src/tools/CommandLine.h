@@ -14,6 +14,9 @@ namespace Project::Scripts {
 class CommandLine {
 public:
     static void UseOneLineErrors(CLI::App& app);
+    // The scene flags of play and screenshot: --demo (the engine's demo scene) or --icon (the icon
+    // character's scene) instead of the game; naming both is refused.
+    static void AddSceneChoice(CLI::App& command, bool& demo, bool& icon);
     // Prints what the error asks for and answers the exit status.
     static int Exit(const CLI::App& app, const CLI::ParseError& error, std::ostream& out, std::ostream& err);
 };

@@ -2,6 +2,7 @@
 
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
+#include "content/IconScene.h"
 #include "content/NamedMaterials.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -70,6 +71,16 @@ GameLaunch::Prepared GameLaunch::Prepare(const GameOptions& options) {
         return GameScene::Name;
     };
     return {std::move(setup), {}};
+}
+
+GameLaunch::Setup GameLaunch::PrepareIcon(const GameOptions& options) {
+    return [options](Platform::Engine& engine) -> std::string {
+        if (options.seed) {
+            engine.random.Seed(*options.seed);
+        }
+        IconScene::Register(engine);
+        return IconScene::Name;
+    };
 }
 
 } // namespace Project::Scripts

@@ -1,7 +1,8 @@
 #pragma once
 // The steps every command takes to start the game, in the order that keeps a refused run from
 // touching the disk: load and check the records, then open the save store. GameSession uses them for
-// headless runs; Prepare hands a windowed command the function that fills its engine with the game.
+// headless runs; Prepare hands a windowed command the function that fills its engine with the game,
+// PrepareIcon the one that fills it with the icon character's stage.
 
 #include "content/ContentRecords.h"
 #include "tools/GameOptions.h"
@@ -42,6 +43,8 @@ public:
     // Checks the records and opens the store now; the setup loads the records again into the engine it is
     // given (materials belong to an engine) and keeps the store for as long as it lives.
     [[nodiscard]] static Prepared Prepare(const GameOptions& options);
+    // The icon character's scene instead of the game: no records, no save store.
+    [[nodiscard]] static Setup PrepareIcon(const GameOptions& options);
 };
 
 } // namespace Project::Scripts

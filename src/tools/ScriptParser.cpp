@@ -54,10 +54,28 @@ struct Verb {
     ScriptVerb verb;
 };
 constexpr Verb Verbs[] = {
-    {"wait", ScriptVerb::Wait},   {"tap", ScriptVerb::Tap},       {"tap-at", ScriptVerb::TapAt},
-    {"pause", ScriptVerb::Pause}, {"resume", ScriptVerb::Resume}, {"quit", ScriptVerb::Quit},
-    {"dump", ScriptVerb::Dump},   {"store", ScriptVerb::Store},   {"debug", ScriptVerb::Debug},
+    {"wait", ScriptVerb::Wait},
+    {"tap", ScriptVerb::Tap},
+    {"tap-at", ScriptVerb::TapAt},
+    {"pause", ScriptVerb::Pause},
+    {"resume", ScriptVerb::Resume},
+    {"quit", ScriptVerb::Quit},
+    {"dump", ScriptVerb::Dump},
+    {"store", ScriptVerb::Store},
+    {"debug", ScriptVerb::Debug},
+    {"joystick", ScriptVerb::Joystick},
+    {"autopilot", ScriptVerb::Autopilot},
+    {"until", ScriptVerb::Until},
+    {"ads", ScriptVerb::Ads},
 };
+
+std::string EventList() {
+    std::string list;
+    for (const ScriptEventName& known : ScriptEventNames) {
+        list += (list.empty() ? "" : ", ") + std::string(known.name);
+    }
+    return list;
+}
 
 // The command's arguments, or a message saying what is wrong with them.
 std::string ReadArguments(ScriptCommand& command, std::string_view word, std::string_view rest,
@@ -96,6 +114,60 @@ std::string ReadArguments(ScriptCommand& command, std::string_view word, std::st
             command.value = std::string(words[2]);
         }
         return {};
+    case ScriptVerb::Joystick: {
+        std::optional<double> x = words.size() == 3 ? Number(words[1]) : std::nullopt;
+        std::optional<double> y = words.size() == 3 ? Number(words[2]) : std::nullopt;
+        if (!x || !y || std::abs(*x) > 1.0 || std::abs(*y) > 1.0) {
+            return "joystick takes two numbers from -1 to 1, the axes X (right) and Y (up)";
+        }
+        command.point = {static_cast<float>(*x), static_cast<float>(*y)};
+        return {};
+    }
+    case ScriptVerb::Autopilot: {
+        if (words.size() == 2 && words[1] == "off") {
+            return {};
+        }
+        std::optional<double> skill = words.size() == 2 ? Number(words[1]) : std::nullopt;
+        if (!skill || *skill < 0.0 || *skill > 1.0) {
+            return "autopilot takes a skill from 0 to 1, or off";
+        }
+        command.skill = static_cast<float>(*skill);
+        return {};
+    }
+    case ScriptVerb::Until: {
+        if (words.size() != 2 && words.size() != 3) {
+            return "until takes an event (" + EventList() + ") and maybe a time-out in seconds";
+        }
+        const ScriptEventName* event = nullptr;
+        for (const ScriptEventName& known : ScriptEventNames) {
+            if (known.name == words[1]) {
+                event = &known;
+            }
+        }
+        if (event == nullptr) {
+            return "unknown event '" + std::string(words[1]) + "' (known: " + EventList() + ")";
+        }
+        command.event = event->event;
+        command.name = std::string(event->name);
+        command.seconds = ScriptParser::DefaultUntilSeconds;
+        if (words.size() == 3) {
+            std::optional<double> seconds = Number(words[2]);
+            if (!seconds || *seconds <= 0.0 || *seconds > ScriptParser::MaxWaitSeconds) {
+                return "until's time-out is a number of seconds, above 0 and up to 86400";
+            }
+            command.seconds = *seconds;
+        }
+        return {};
+    }
+    case ScriptVerb::Ads: {
+        std::optional<Platform::AdsStandInMode> mode =
+            words.size() == 2 ? Platform::ParseAdsStandInMode(words[1]) : std::nullopt;
+        if (!mode) {
+            return "ads takes one of ready, never, finish, skip, fail";
+        }
+        command.adsMode = *mode;
+        return {};
+    }
     default:
         if (words.size() != 1) {
             return std::string(word) + " takes nothing after it";
@@ -113,6 +185,7 @@ ScriptParser::Result ScriptParser::Parse(std::string_view file, std::string_view
     }
     bool paused = false;
     bool quit = false;
+    bool autopilot = false;
     int lineNumber = 0;
     size_t at = 0;
     while (at <= text.size()) {
@@ -142,7 +215,8 @@ ScriptParser::Result ScriptParser::Parse(std::string_view file, std::string_view
         }
         if (verb == nullptr) {
             return fail("unknown command '" + std::string(word) +
-                        "' (known: wait, tap, tap-at, pause, resume, quit, dump, store, debug)");
+                        "' (known: wait, tap, tap-at, joystick, autopilot, until, ads, pause, resume, quit, "
+                        "dump, store, debug)");
         }
         ScriptCommand command;
         command.verb = verb->verb;
@@ -158,6 +232,15 @@ ScriptParser::Result ScriptParser::Parse(std::string_view file, std::string_view
         }
         if (paused && (command.verb == ScriptVerb::Tap || command.verb == ScriptVerb::TapAt)) {
             return fail("the game is paused: resume it before tapping");
+        }
+        if (paused && command.verb == ScriptVerb::Until) {
+            return fail("the game is paused: resume it before waiting for an event");
+        }
+        if (autopilot && command.verb == ScriptVerb::Joystick) {
+            return fail("the autopilot holds the joystick: turn it off first");
+        }
+        if (command.verb == ScriptVerb::Autopilot) {
+            autopilot = command.skill.has_value();
         }
         paused = command.verb == ScriptVerb::Pause    ? true
                  : command.verb == ScriptVerb::Resume ? false

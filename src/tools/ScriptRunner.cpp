@@ -1,18 +1,24 @@
 #include "tools/ScriptRunner.h"
 
+#include "characters/Autopilot.h"
 #include "platform/app/HeadlessLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/graphics/Camera.h"
+#include "platform/services/AdsStandIn.h"
 #include "platform/services/DebugPanel.h"
+#include "platform/services/DeviceServices.h"
 #include "platform/services/ISaveStore.h"
+#include "platform/services/JoystickRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "tools/GameSession.h"
 #include "tools/JsonWriter.h"
+#include "tools/ScriptEventWatch.h"
 #include "tools/Snapshot.h"
 
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -84,6 +90,22 @@ void TapCanvasPoint(GameSession& session, Platform::Vec2 point) {
     session.GetEngine().System<Platform::UiSystem>().TapScreen(canvas->CanvasToScreen(point));
 }
 
+// Whole 1/60 s frames until the event, or false after `seconds` of them.
+bool RunUntil(GameSession& session, ScriptEvent event, double seconds) {
+    ScriptEventWatch watch(event, ScriptEventWatch::Take(session.Controller()));
+    if (watch.Check(ScriptEventWatch::Take(session.Controller()))) {
+        return true;
+    }
+    const auto frames = static_cast<long long>(std::ceil(seconds * 60.0 - 1e-9));
+    for (long long frame = 0; frame < frames; ++frame) {
+        session.Loop().RunFrames(1);
+        if (watch.Check(ScriptEventWatch::Take(session.Controller()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Object* ScriptRunner::FindTarget(GameSession& session, std::string_view name) {
@@ -134,6 +156,28 @@ int ScriptRunner::Run(GameSession& session, std::string_view file, const std::ve
         }
         case ScriptVerb::TapAt:
             TapCanvasPoint(session, command.point);
+            break;
+        case ScriptVerb::Joystick:
+            engine.System<Platform::JoystickRegistry>().Add("joystick").SetDirect(command.point);
+            break;
+        case ScriptVerb::Autopilot: {
+            auto& autopilot = engine.System<Autopilot>();
+            if (command.skill) {
+                autopilot.SetSkill(*command.skill);
+                autopilot.Enable();
+            } else {
+                autopilot.Disable();
+            }
+            break;
+        }
+        case ScriptVerb::Until:
+            if (!RunUntil(session, command.event, command.seconds)) {
+                err << file << ':' << command.line << ": timed out waiting for " << command.name << '\n';
+                return 1;
+            }
+            break;
+        case ScriptVerb::Ads:
+            engine.System<Platform::DeviceServices>().DesktopAds().SetMode(command.adsMode);
             break;
         case ScriptVerb::Pause:
             engine.Pause(true);

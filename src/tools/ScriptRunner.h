@@ -20,7 +20,8 @@ class GameSession;
 
 class ScriptRunner {
 public:
-    // 0 when every line ran; 2 after a line that could not (its "FILE:LINE: message" goes to `err`).
+    // 0 when every line ran; 1 when an `until` timed out, 2 after a line that could not run (either
+    // way its "FILE:LINE: message" goes to `err`).
     static int Run(GameSession& session, std::string_view file, const std::vector<ScriptCommand>& commands,
                    std::ostream& out, std::ostream& err);
 

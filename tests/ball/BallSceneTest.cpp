@@ -23,7 +23,14 @@ using Project::Scripts::Indicator;
 
 class BallScene : public ContentTest::GameSceneFixture {
 protected:
-    BallScene() { BuildScene(); }
+    BallScene() {
+        // A level after the tutorial, past the set-up's quarter-second calls: the crowd's clean-up
+        // among them returns every object of the "Generic" pool, a bomb spawned before it too.
+        settings.resetMode = Project::Scripts::DataResetMode::AllButLevel;
+        settings.debugLevel = 2;
+        BuildScene();
+        Seconds(0.3);
+    }
 };
 
 TEST_F(BallScene, AServedBombSkimsAndBouncesToTheOtherSideInAboutASecond) {

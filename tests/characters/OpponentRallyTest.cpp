@@ -204,7 +204,8 @@ TEST_F(OpponentRally, ItWalksAFixedStepTowardItsTargetAndGoesIdleOnReachingIt) {
 
 TEST_F(OpponentRally, ItsStrikeDrivesTheBombTowardThePlayerAndAddsToThePot) {
     Seconds(0.5);
-    Ball& ball = NewBall({0.0f, 1.0f, -1.0f});
+    // In front of the opponent, past its zones: the strike's flight does not cross its body.
+    Ball& ball = NewBall({0.0f, 1.0f, 1.5f});
     ball.InitForce(parts.court.courtCollider, false);
     opponent->SetBall(&ball);
     const int32_t pot = Pot();
@@ -241,7 +242,9 @@ TEST_F(OpponentRally, AServeSpawnsTossesAndStrikesTheBomb) {
     Seconds(0.6);
     EXPECT_EQ(Pot(), pot + 1);
     EXPECT_GT(ball->ZVelocity(), 0.0f);
-    EXPECT_EQ(opponent->GetState(), PlayerState::Idle) << "the serve clip has ended";
+    // Back in play: idle, or already walking to a spot drawn for the bomb's flight away.
+    EXPECT_TRUE(opponent->GetState() == PlayerState::Idle || opponent->GetState() == PlayerState::Moving)
+        << "the serve clip has ended";
 }
 
 TEST_F(OpponentRally, ARunOfRacketReportsGivesOneSwing) {

@@ -306,6 +306,10 @@ TEST_F(GameSceneUi, TheHudButtonsTakeTheirTapsThroughHitTesting) {
     TapResult settings = canvas.TapObject(controller->settingsButton->GetObject());
     EXPECT_EQ(settings.outcome, TapOutcome::Pressed);
     EXPECT_EQ(settings.button, controller->settingsButton->GetObject().GetComponent<Button>());
+    Seconds(0.7); // the press, then the panel over everything
+    TapResult close = canvas.TapObject(controller->closeSettingsPanelButton->GetObject());
+    EXPECT_EQ(close.outcome, TapOutcome::Pressed);
+    Seconds(0.6);
     TapResult serve = canvas.TapObject(*controller->firstInteractionButton);
     EXPECT_EQ(serve.outcome, TapOutcome::Pressed);
     EXPECT_EQ(serve.button, controller->firstInteractionButton->GetComponent<Button>());

@@ -96,6 +96,20 @@ TEST_F(WindowedCommand, AScreenshotIsAPictureOfTheSizeAskedFor) {
     }
 }
 
+TEST_F(WindowedCommand, AnIconScreenshotIsAPictureAndLeavesTheSaveAlone) {
+    std::string out = Out("icon.png");
+    std::string save = Out("save.db");
+    CommandRun run =
+        Command("", "screenshot --icon --frames 3 --size 270x480 --save " + save + " --out " + out);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    ASSERT_TRUE(PngSize(out, width, height));
+    EXPECT_EQ(width, 270u);
+    EXPECT_EQ(height, 480u);
+    EXPECT_FALSE(std::filesystem::exists(save)) << "the icon's stage has no saved record";
+}
+
 TEST_F(WindowedCommand, RefusalsAreOneLineAndExitTwo) {
     struct Case {
         const char* environment;
@@ -109,6 +123,7 @@ TEST_F(WindowedCommand, RefusalsAreOneLineAndExitTwo) {
         {"", "screenshot --demo --size wide --out OUT", "--size"},
         {"", "screenshot --demo", "--out"},
         {"", "screenshot --demo --out /nonexistent-folder/shot.png", "/nonexistent-folder/shot.png"},
+        {"", "screenshot --demo --icon --out OUT", "--icon"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.environment) + " " + c.arguments);

@@ -7,6 +7,7 @@
 #include "platform/app/WindowedLoop.h"
 #include "platform/services/DebugPanel.h"
 #include "platform/services/JoystickRegistry.h"
+#include "platform/services/PointerInput.h"
 #include "support/HookRecorder.h"
 
 #include <SDL.h>
@@ -91,6 +92,19 @@ TEST_F(WindowInput, APressOnTheButtonTapsItAndNothingElse) {
     Finger(SDL_FINGERDOWN, 7, {at.x / w, at.y / h});
     Finger(SDL_FINGERUP, 7, {at.x / w, at.y / h});
     EXPECT_EQ(Director().Taps(), 2);
+}
+
+TEST_F(WindowInput, EveryPrimaryPressIsReportedWhateverTakesIt) {
+    auto& pointer = engine.System<PointerInput>();
+    for (Vec2 canvas : {DemoScene::ButtonCentre, Vec2(0.0f, 0.0f)}) { // a button's, the joystick's
+        SCOPED_TRACE(canvas.x);
+        Mouse(SDL_MOUSEBUTTONDOWN, WindowPoint(canvas));
+        Mouse(SDL_MOUSEBUTTONUP, WindowPoint(canvas));
+        Step(1);
+        EXPECT_TRUE(pointer.PrimaryWentDown());
+        Step(1);
+        EXPECT_FALSE(pointer.PrimaryWentDown()) << "one press, one frame";
+    }
 }
 
 TEST_F(WindowInput, APressOnTheCourtDrivesTheFloatingJoystick) {

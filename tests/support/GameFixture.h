@@ -3,7 +3,9 @@
 // images, labels, buttons and rectangles; a referee with its texts; minimal player and opponent
 // characters (markers, particles, ragdoll, animator with the eight parameters, outfit parts); an
 // audio controller with three effect sources; the pools and items the set-up spawns; and the
-// controller itself, on an in-memory store (seen through a journal of writes) and recording haptics.
+// controller itself, on an in-memory store (seen through a journal of writes) and recording haptics;
+// the level-over screen, the settings button and both settings panels with their taps bound, and the
+// rewarded-video button on the recording ads double.
 //
 // The scene is registered as "Game", so a reload builds it afresh and `game` then holds the new
 // objects. Set `levels` and `configure` before StartGame().
@@ -15,6 +17,8 @@
 #include "flow/GameController.h"
 #include "flow/ModifyOutfit.h"
 #include "flow/Referee.h"
+#include "interface/RewardCoin.h"
+#include "interface/RewardedAdsButton.h"
 #include "platform/animation/ActiveRagdoll.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
@@ -29,8 +33,10 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/TouchConstraint.h"
+#include "platform/services/DeviceServices.h"
 #include "platform/services/JoystickRegistry.h"
 #include "platform/services/RecordingHaptics.h"
+#include "platform/services/RecordingRewardedAds.h"
 #include "platform/services/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -125,6 +131,7 @@ protected:
     static constexpr const char* SceneName = "Game";
 
     GameFixture() : joystick(engine.System<Platform::JoystickRegistry>().Add("joystick")) {
+        engine.System<Platform::DeviceServices>().SetAds(&ads);
         Project::Scripts::NamedMaterials::Register(engine.System<Platform::MaterialLibrary>());
         playerLook = MakeOutfit("You", {52, 120, 246, 255}, "ShirtBlue", 0, -1, false);
         levels = {LevelOf(1), LevelOf(2), LevelOf(3)};
@@ -172,6 +179,7 @@ protected:
 
     JournalStore store;
     Platform::RecordingHaptics haptics;
+    Platform::RecordingRewardedAds ads;
     Platform::Joystick& joystick;
     std::vector<Project::Scripts::Level> levels;
     std::shared_ptr<const Project::Scripts::Outfit> playerLook;
@@ -269,6 +277,10 @@ private:
         Platform::RectTransform& first = ButtonOf<&GameController::FirstInteractionButtonTapped>(
             "First Interaction", canvasObject, controller, {});
         controller.firstInteractionButton = game.firstInteractionButton = &first.GetObject();
+        controller.settingsButton = &ButtonOf<&GameController::SettingsButtonTapped>(
+            "Settings Button", canvasObject, controller, {400.0f, 850.0f});
+        BuildLevelOver(controller, canvasObject);
+        BuildSettingsPanels(controller, canvasObject);
 
         // Over the HUD, so that it catches every touch while shown; only the last panel lies above it.
         Platform::Image& fade = FullScreenImage("Fade", canvasObject);
@@ -283,6 +295,99 @@ private:
             &ButtonOf<&GameController::LevelCompletedResetTapped>("Reset", content.GetObject(), controller,
                                                                   {0.0f, -300.0f});
         completedPanel.GetObject().SetActive(false);
+    }
+
+    // The parts in the layout the controller expects, waiting at their hidden places.
+    void BuildLevelOver(Project::Scripts::GameController& controller, Object& canvasObject) {
+        using namespace Project::Scripts;
+        Platform::RectTransform& display = Rect("Coin Display", canvasObject, {0.0f, 650.0f});
+        Rect("Glow", display.GetObject())
+            .GetObject()
+            .AddComponent<Platform::Image>(Platform::Vec4(0.0f))
+            .catchesTaps = false;
+        Label("Amount", display.GetObject()).SetAlpha(0.0f);
+        Rect("Coin", display.GetObject()).GetObject().SetLocalScale(Platform::Vec3(0.0f));
+        controller.levelOverCoinDisplay = &display;
+
+        Platform::RectTransform& doubleButton = Rect("Double Button", canvasObject, {0.0f, -140.0f});
+        doubleButton.GetObject().SetLocalScale(Platform::Vec3(1.45f));
+        doubleButton.GetObject().AddComponent<Platform::Image>();
+        auto& button = doubleButton.GetObject().AddComponent<Platform::Button>();
+        Rect("Video Sign", doubleButton.GetObject()).GetObject().AddComponent<Platform::Image>();
+        Label("Caption", doubleButton.GetObject());
+        auto& rewarded = doubleButton.GetObject().AddComponent<RewardedAdsButton>();
+        rewarded.adWatchedEvent.push_back(Platform::Callback::Of<&GameController::DoubleReward>(&controller));
+        button.onTap = Platform::Callback::Of<&RewardedAdsButton::Tapped>(&rewarded);
+        controller.levelOverDoubleButton = &doubleButton;
+
+        Platform::RectTransform& normal = Rect("Normal Button", canvasObject, {0.0f, -340.0f});
+        auto& normalImage = Rect("Image", normal.GetObject()).GetObject().AddComponent<Platform::Image>();
+        normal.GetObject()
+            .AddComponent<Platform::Button>(
+                Platform::Callback::Of<&GameController::NoThanksButtonTapped>(&controller))
+            .targetGraphic = &normalImage;
+        Label("Caption", normal.GetObject());
+        controller.levelOverNormalButton = &normal;
+
+        Platform::RectTransform& bar = Rect("Level Over Bar", canvasObject, {0.0f, 300.0f});
+        Rect("Image", bar.GetObject()).GetObject().AddComponent<Platform::Image>();
+        Label("Title", bar.GetObject());
+        controller.levelOverBar = &bar;
+    }
+
+    struct Toggle {
+        Platform::Button* button;
+        Platform::Image* knob;
+        Platform::RectTransform* label;
+    };
+    template <auto Handler>
+    Toggle MakeToggle(std::string name, Object& content, Project::Scripts::GameController& controller,
+                      float y) {
+        Platform::RectTransform& rect = ButtonOf<Handler>(name, content, controller, {0.0f, y});
+        Toggle toggle{};
+        toggle.button = rect.GetObject().GetComponent<Platform::Button>();
+        toggle.knob = &Rect(name + " Knob", rect.GetObject()).GetObject().AddComponent<Platform::Image>();
+        toggle.label = Label(name + " Label", rect.GetObject()).GetRectTransform();
+        return toggle;
+    }
+    Object& Panel(std::string name, Object& canvasObject, Platform::Image*& panel) {
+        panel = &FullScreenImage(std::move(name), canvasObject);
+        panel->GetObject().SetActive(false);
+        Object& content = Rect("Content", panel->GetObject()).GetObject();
+        content.SetLocalScale(Platform::Vec3(0.0f));
+        return content;
+    }
+    void BuildSettingsPanels(Project::Scripts::GameController& controller, Object& canvasObject) {
+        using namespace Project::Scripts;
+        Object& full = Panel("Settings Panel", canvasObject, controller.settingsVibrationSoundPanel);
+        Toggle vibration =
+            MakeToggle<&GameController::VibrationButtonTapped>("Vibration", full, controller, 300.0f);
+        controller.vibrationButton = vibration.button;
+        controller.vibrationButtonToggle = vibration.knob;
+        controller.vibrationToggleText = vibration.label;
+        controller.vibrationNotSupportedText = &Child("Vibration Not Supported", full);
+        Toggle sound = MakeToggle<&GameController::SoundButtonTapped>("Sound", full, controller, 100.0f);
+        controller.soundButton = sound.button;
+        controller.soundButtonToggle = sound.knob;
+        controller.soundToggleText = sound.label;
+        Toggle music = MakeToggle<&GameController::MusicButtonTapped>("Music", full, controller, -100.0f);
+        controller.musicButton = music.button;
+        controller.musicButtonToggle = music.knob;
+        controller.musicToggleText = music.label;
+        controller.musicComingSoonText = &Child("Music Coming Soon", full);
+        controller.closeSettingsPanelButton =
+            &ButtonOf<&GameController::CloseSettingsPanelTapped>("Close", full, controller, {0.0f, -300.0f});
+
+        Object& only = Panel("Vibration Only Panel", canvasObject, controller.settingsVibrationOnlyPanel);
+        Toggle vibrationOnly = MakeToggle<&GameController::VibrationOnlyButtonTapped>("Vibration Only", only,
+                                                                                      controller, 100.0f);
+        controller.vibrationOnlyButton = vibrationOnly.button;
+        controller.vibrationOnlyButtonToggle = vibrationOnly.knob;
+        controller.vibrationOnlyToggleText = vibrationOnly.label;
+        controller.vibrationOnlyNotSupportedText = &Child("Vibration Only Not Supported", only);
+        controller.closeSettingsVibrationOnlyPanelButton =
+            &ButtonOf<&GameController::CloseSettingsVibrationOnlyPanelTapped>("Close", only, controller,
+                                                                              {0.0f, -300.0f});
     }
 
     void BuildReferee(Project::Scripts::GameController& controller) {
@@ -455,7 +560,15 @@ private:
                 return object;
             });
         }
-        engine.Pools().CreatePool("Particles");
+        engine.Pools()
+            .CreatePool("Particles")
+            .AddItem("RewardCoin", [](Platform::Scene& scene, Object& parent) -> Object& {
+                Object& coin = scene.CreateObject("RewardCoin", &parent);
+                coin.AddComponent<Platform::RectTransform>();
+                coin.AddComponent<Platform::Image>();
+                coin.AddComponent<Project::Scripts::RewardCoin>();
+                return coin;
+            });
     }
 };
 

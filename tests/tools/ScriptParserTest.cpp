@@ -57,6 +57,42 @@ TEST(ScriptParser, ReadsADebugOptionWithOrWithoutItsValue) {
     EXPECT_EQ(c[2].line, 3);
 }
 
+TEST(ScriptParser, ReadsTheCommandsThatDrivePlay) {
+    ScriptParser::Result script = ScriptParser::Parse("s.txt", "joystick -1 0.5\n"
+                                                               "joystick 0 0\n"
+                                                               "autopilot 0.75\n"
+                                                               "autopilot off\n"
+                                                               "until serve-prompt\n"
+                                                               "until all-levels-completed 30\n"
+                                                               "ads skip\n");
+    ASSERT_TRUE(script.ok) << script.error;
+    ASSERT_EQ(script.commands.size(), 7u);
+    const auto& c = script.commands;
+    EXPECT_EQ(c[0].verb, ScriptVerb::Joystick);
+    EXPECT_EQ(c[0].point, Platform::Vec2(-1.0f, 0.5f));
+    EXPECT_EQ(c[1].point, Platform::Vec2(0.0f, 0.0f));
+    EXPECT_EQ(c[2].verb, ScriptVerb::Autopilot);
+    EXPECT_EQ(c[2].skill, std::optional<float>(0.75f));
+    EXPECT_EQ(c[3].verb, ScriptVerb::Autopilot);
+    EXPECT_FALSE(c[3].skill.has_value()) << "off";
+    EXPECT_EQ(c[4].verb, ScriptVerb::Until);
+    EXPECT_EQ(c[4].event, ScriptEvent::ServePrompt);
+    EXPECT_DOUBLE_EQ(c[4].seconds, ScriptParser::DefaultUntilSeconds);
+    EXPECT_EQ(c[5].event, ScriptEvent::AllLevelsCompleted);
+    EXPECT_DOUBLE_EQ(c[5].seconds, 30.0);
+    EXPECT_EQ(c[6].verb, ScriptVerb::Ads);
+    EXPECT_EQ(c[6].adsMode, Platform::AdsStandInMode::Skip);
+}
+
+TEST(ScriptParser, KnowsEveryEventByItsName) {
+    for (const ScriptEventName& known : ScriptEventNames) {
+        ScriptParser::Result script = ScriptParser::Parse("s.txt", "until " + std::string(known.name));
+        ASSERT_TRUE(script.ok) << script.error;
+        EXPECT_EQ(script.commands.at(0).event, known.event) << known.name;
+        EXPECT_EQ(script.commands.at(0).name, known.name);
+    }
+}
+
 TEST(ScriptParser, SkipsAByteOrderMarkBeforeTheFirstCommand) {
     ScriptParser::Result script = ScriptParser::Parse("s.txt", "\xEF\xBB\xBF"
                                                                "dump\n");
@@ -109,6 +145,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"quit\nresume", 2, "only dump and store may follow quit"},
         BadScript{"debug", 1, "debug takes the name"},
         BadScript{"debug SetLevel 5 6", 1, "debug takes the name"},
-        BadScript{"quit\ndebug SetLevel", 2, "only dump and store may follow quit"}));
+        BadScript{"quit\ndebug SetLevel", 2, "only dump and store may follow quit"},
+        BadScript{"joystick 1", 1, "joystick takes two numbers from -1 to 1"},
+        BadScript{"joystick 1.5 0", 1, "joystick takes two numbers from -1 to 1"},
+        BadScript{"joystick 0 -2", 1, "joystick takes two numbers from -1 to 1"},
+        BadScript{"joystick left up", 1, "joystick takes two numbers"},
+        BadScript{"autopilot", 1, "autopilot takes a skill from 0 to 1, or off"},
+        BadScript{"autopilot 1.2", 1, "autopilot takes a skill from 0 to 1"},
+        BadScript{"autopilot -0.1", 1, "autopilot takes a skill from 0 to 1"},
+        BadScript{"autopilot on", 1, "autopilot takes a skill"},
+        BadScript{"autopilot 1\njoystick 0 0", 2, "turn it off first"},
+        BadScript{"autopilot 1\nautopilot off\njoystick 0 0\nautopilot 0\njoystick 1 1", 5,
+                  "turn it off first"},
+        BadScript{"until", 1, "until takes an event (level-setup, serve-prompt, round-end, knockout"},
+        BadScript{"until goal", 1, "unknown event 'goal' (known: level-setup"},
+        BadScript{"until round-end 0", 1, "above 0 and up to 86400"},
+        BadScript{"until round-end soon", 1, "until's time-out is a number"},
+        BadScript{"until round-end 5 6", 1, "until takes an event"},
+        BadScript{"pause\nuntil knockout", 2, "resume it before waiting"},
+        BadScript{"quit\nuntil level-over", 2, "only dump and store may follow quit"},
+        BadScript{"ads", 1, "ads takes one of ready, never, finish, skip, fail"},
+        BadScript{"ads sometimes", 1, "ads takes one of"},
+        BadScript{"ads ready now", 1, "ads takes one of"}));
 
 } // namespace

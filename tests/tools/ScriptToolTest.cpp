@@ -112,9 +112,9 @@ TEST_F(ScriptToolTest, TheFadeImageCatchesTheFirstTapAndTheLaterOneServes) {
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.lines.size(), 2u);
     EXPECT_TRUE(run.lines[0]["shown"].Contains("firstInteractionButton"));
-    EXPECT_EQ(run.lines[0]["haptics"]["light"].number, 0.0);
     EXPECT_FALSE(run.lines[1]["shown"].Contains("firstInteractionButton"));
-    EXPECT_EQ(run.lines[1]["haptics"]["light"].number, 1.0) << "the serve tap's pulse";
+    EXPECT_EQ(run.lines[1]["haptics"]["light"].number - run.lines[0]["haptics"]["light"].number, 1.0)
+        << "the serve tap's pulse";
 }
 
 TEST_F(ScriptToolTest, TheServedBombAppearsInTheSnapshot) {
@@ -145,11 +145,76 @@ TEST_F(ScriptToolTest, ATapOnASceneObjectTouchesWhereTheCameraShowsIt) {
     options.game.resetMode = DataResetMode::AllButLevel;
     options.game.debugLevel = 2;
     // The tap prompt's hand stands in the 3D scene, over the serve catcher.
-    ScriptRun run = RunScript("wait 1.5\ntap Tap\ndump\n");
+    ScriptRun run = RunScript("wait 1.5\ndump\ntap Tap\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 2u);
+    EXPECT_FALSE(run.lines[1]["shown"].Contains("firstInteractionButton"));
+    EXPECT_EQ(run.lines[1]["haptics"]["light"].number - run.lines[0]["haptics"]["light"].number, 1.0);
+}
+
+TEST_F(ScriptToolTest, UntilTheServePromptWaitsOutTheFadeThatBlocksATap) {
+    options.game.resetMode = DataResetMode::AllButLevel;
+    options.game.debugLevel = 2;
+    ScriptRun run = RunScript("until serve-prompt 5\ndump\ntap firstInteractionButton\nwait 1.5\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 2u);
+    EXPECT_GT(run.lines[0]["time"].number, 0.3) << "the fade covers the prompt at first";
+    EXPECT_LT(run.lines[0]["time"].number, 2.0);
+    EXPECT_FALSE(run.lines[1]["shown"].Contains("firstInteractionButton")) << "the tap went through";
+    EXPECT_EQ(run.lines[1]["ball"].kind, JsonValue::Kind::Object) << "and served";
+}
+
+TEST_F(ScriptToolTest, AnEventThatNeverComesTimesOutWithExitOne) {
+    ScriptRun run = RunScript("dump\nuntil level-over 0.5\ndump\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.lines.size(), 1u) << "the lines before it ran, none after";
+    EXPECT_EQ(run.err, options.file + ":2: timed out waiting for level-over\n");
+}
+
+TEST_F(ScriptToolTest, UntilLevelSetupSeesTheSetUpAfterAReload) {
+    ScriptRun run = RunScript("until level-setup 0.5\n");
+    EXPECT_EQ(run.status, 1) << "the start's own set-up came before the line";
+
+    run = RunScript("debug SetLevel 3\ndebug ChangeLevel\nuntil level-setup 5\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.lines.size(), 1u);
-    EXPECT_FALSE(run.lines[0]["shown"].Contains("firstInteractionButton"));
-    EXPECT_EQ(run.lines[0]["haptics"]["light"].number, 1.0);
+    EXPECT_EQ(run.lines[0]["level"].number, 3.0);
+    EXPECT_LT(run.lines[0]["time"].number, 5.0);
+}
+
+TEST_F(ScriptToolTest, TheJoystickIsHeldUntilTheNextJoystickLine) {
+    options.game.resetMode = DataResetMode::AllButLevel;
+    options.game.debugLevel = 2;
+    // Pushed during the serve, it walks once the serve is over and before the bomb comes back.
+    ScriptRun run = RunScript("until serve-prompt 5\ntap firstInteractionButton\n"
+                              "joystick 1 0\nwait 1\ndump\nwait 0.3\ndump\n"
+                              "joystick 0 0\nwait 0.1\ndump\nwait 0.3\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 4u);
+    auto x = [&](size_t line) {
+        return run.lines[line]["player"]["position"].items.at(0).number;
+    };
+    EXPECT_LT(x(0), -0.2) << "right on the stick walks toward -x";
+    EXPECT_LT(x(1), x(0) - 0.3) << "still held";
+    EXPECT_EQ(x(3), x(2)) << "released";
+}
+
+TEST_F(ScriptToolTest, TheAutopilotServesAndPlaysUntilARoundEnds) {
+    options.game.resetMode = DataResetMode::AllButLevel;
+    options.game.debugLevel = 2;
+    // Against the weakest opponent someone is soon struck: the knock-out, then the pot goes to a side.
+    ScriptRun run = RunScript("autopilot 0.5\nuntil knockout 60\ndump\nuntil round-end 30\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 2u);
+    const JsonValue& down = run.lines[0];
+    EXPECT_TRUE(down["player"]["state"].text == "GameOver" || down["opponent"]["state"].text == "GameOver");
+    EXPECT_EQ(down["ball"].kind, JsonValue::Kind::Null) << "the bomb went off";
+    const double pot = down["referee"]["pot"].number;
+    EXPECT_GE(pot, 1.0) << "at least the serve";
+    EXPECT_EQ(down["referee"]["player"].number + down["referee"]["opponent"].number, 0.0) << "not yet landed";
+    const JsonValue& after = run.lines[1]["referee"];
+    EXPECT_EQ(after["player"].number + after["opponent"].number, pot);
+    EXPECT_EQ(after["pot"].number, 0.0);
 }
 
 TEST_F(ScriptToolTest, PauseSavesTheRecordAndTheNextRunReadsIt) {

@@ -52,13 +52,25 @@ void AnimationSystem::Remove(Skeleton& skeleton) {
 
 void AnimationSystem::OnAnimate(float deltaTime) {
     for (Animator* animator : _animators) {
+        if (!_viewed && animator->CanBeCulled()) {
+            animator->BindSkeleton();
+            if (animator->_boundSkeleton) {
+                animator->_boundSkeleton->_held = true;
+            }
+            continue;
+        }
         animator->Advance(deltaTime);
     }
     for (ActiveRagdoll* ragdoll : _ragdolls) {
         ragdoll->ShowPose();
     }
     for (Skeleton* skeleton : _skeletons) {
-        skeleton->UpdateAttachments();
+        const bool still = skeleton->_held && !skeleton->_posed;
+        skeleton->_held = false;
+        skeleton->_posed = false;
+        if (!still) {
+            skeleton->UpdateAttachments();
+        }
     }
     DispatchEvents();
 }

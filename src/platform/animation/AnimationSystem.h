@@ -39,6 +39,11 @@ public:
     void DispatchEvents();
     size_t PendingEventCount() const { return _pending.size(); }
 
+    // Whether anything shows this scene. Unviewed (a headless run), animators that may be culled
+    // stand still. Viewed until told otherwise.
+    void SetViewed(bool viewed) { _viewed = viewed; }
+    bool IsViewed() const { return _viewed; }
+
     const std::vector<Animator*>& Animators() const { return _animators; }
     const std::vector<ActiveRagdoll*>& Ragdolls() const { return _ragdolls; }
 
@@ -60,6 +65,7 @@ private:
     std::vector<Skeleton*> _skeletons;
     std::vector<Pending> _pending;
     std::vector<Pending> _dispatching;
+    bool _viewed = true;
 };
 
 } // namespace Platform

@@ -20,6 +20,7 @@
 #include "platform/animation/AnimationEventTable.h"
 #include "platform/animation/AnimationName.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimatorCullingMode.h"
 #include "platform/animation/BonePose.h"
 #include "platform/core/Component.h"
 
@@ -43,6 +44,10 @@ public:
     Skeleton* skeleton = nullptr;
     // Playback speed of everything this animator plays (states, fades); 0 freezes it.
     float speed = 1.0f;
+    // Only for animators that just show: one with an event receiver or listener always animates,
+    // since game code waits on its events.
+    AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
+    bool CanBeCulled() const { return cullingMode == AnimatorCullingMode::CullCompletely && !_receiver; }
 
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const AnimatorController>& Controller() const { return _controller; }
@@ -98,6 +103,8 @@ public:
     void OnDisable() override;
 
 private:
+    friend class AnimationSystem;
+
     struct Playhead {
         int state = -1;
         float time = 0.0f; // normalized, not wrapped

@@ -76,6 +76,7 @@ void Skeleton::ReadPose(std::span<BonePose> out) const {
 }
 
 void Skeleton::WritePose(std::span<const BonePose> pose) {
+    _posed = true;
     for (size_t i = 0; i < pose.size() && i < _bones.size(); ++i) {
         Object& bone = *_bones[i];
         bone.SetLocalPosition(pose[i].position);

@@ -51,6 +51,9 @@ public:
     void OnDisable() override;
 
 private:
+    friend class AnimationSystem;
+    friend class ActiveRagdoll;
+
     struct Attachment {
         Object* follower;
         int bone;
@@ -62,6 +65,10 @@ private:
     std::vector<BonePose> _rest;
     std::vector<Attachment> _attachments;
     AnimationSystem* _system = nullptr;
+    // This frame's animation pass: whether anything posed the bones, and whether a culled animator
+    // left them as they were (then the attachments are already where they belong).
+    bool _posed = false;
+    bool _held = false;
 };
 
 } // namespace Platform

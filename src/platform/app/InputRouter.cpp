@@ -6,6 +6,7 @@
 #include "platform/services/DebugPanel.h"
 #include "platform/services/DeviceServices.h"
 #include "platform/services/JoystickRegistry.h"
+#include "platform/services/PointerInput.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSystem.h"
 
@@ -66,7 +67,11 @@ bool InputRouter::WindowToCanvas(Vec2 windowPoint, Vec2& canvasPoint) const {
 }
 
 void InputRouter::PointerDown(int pointer, Vec2 windowPoint) {
-    if (PanelWantsPointer() || _dragPointer >= 0) {
+    if (PanelWantsPointer()) {
+        return;
+    }
+    _engine.System<PointerInput>().Press(); // a touch anywhere counts, whatever takes it below
+    if (_dragPointer >= 0) {
         return;
     }
     Vec2 canvasPoint;

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the window's input into the game's. The primary pointer (the left mouse button, or the first
 // finger down) taps the UI canvases where it lands; a press no UI graphic catches starts a drag of
-// the floating joysticks instead, which follows the pointer until it lifts. Arrows and WASD feed the
+// the floating joysticks instead, which follows the pointer until it lifts; every primary press is
+// also reported to PointerInput, whatever takes it. Arrows and WASD feed the
 // joysticks' keys; a gamepad's left stick feeds their pad input. Space, Enter and a pad's A call
 // the serve hook, Esc and a pad's Start the settings hook (InputHooks). F1 or a three-finger tap
 // toggles the debug panel, F11 full screen. The opened pad's motors serve the haptics.

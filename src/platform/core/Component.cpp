@@ -17,6 +17,21 @@ Time& Component::GetTime() const {
     return GetEngine().time;
 }
 
+void Component::OnFrame() {
+    _noFrame = true;
+    _object->GetScene().NotifyHookUnused();
+}
+
+void Component::OnLateFrame() {
+    _noLateFrame = true;
+    _object->GetScene().NotifyHookUnused();
+}
+
+void Component::OnFixedStep() {
+    _noFixedStep = true;
+    _object->GetScene().NotifyHookUnused();
+}
+
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) {
         return;

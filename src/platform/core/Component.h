@@ -24,9 +24,10 @@ public:
 
     virtual void OnCreate() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
-    virtual void OnFixedStep() {}
+    // The base versions mark themselves unneeded (overrides never call them).
+    virtual void OnFrame();
+    virtual void OnLateFrame();
+    virtual void OnFixedStep();
     virtual void OnContact(const Contact&) {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -77,6 +78,10 @@ private:
     bool _started = false;
     bool _enabledNotified = false; // OnEnable was the last of OnEnable/OnDisable delivered
     bool _removed = false;         // taken off its object; freed at the end of the frame
+    // Set by the base hooks when first reached: the scene then stops calling that hook at all.
+    bool _noFixedStep = false;
+    bool _noFrame = false;
+    bool _noLateFrame = false;
 };
 
 } // namespace Platform

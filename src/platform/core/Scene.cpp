@@ -32,6 +32,9 @@ void FreeChildrenFirst(std::vector<std::unique_ptr<Object>>& objects) {
 
 Scene::~Scene() {
     _components.clear();
+    _fixedStepList.clear();
+    _frameList.clear();
+    _lateFrameList.clear();
     std::reverse(_objects.begin(), _objects.end());
     FreeChildrenFirst(_objects);
 }
@@ -109,6 +112,9 @@ void Scene::Sweep() {
         return component->_removed || component->_object->_destroyed;
     };
     std::erase_if(_components, doomed);
+    std::erase_if(_fixedStepList, doomed);
+    std::erase_if(_frameList, doomed);
+    std::erase_if(_lateFrameList, doomed);
     std::erase_if(_added, doomed);
     std::erase_if(_awaitingCreate, doomed);
     std::erase_if(_awaitingFirstFrame, doomed);
@@ -194,6 +200,7 @@ void Scene::Register(Component& component) {
 }
 
 void Scene::NotifyActivity(Component& component) {
+    ++_activityEpoch;
     if (!component._created) {
         return;
     }
@@ -249,30 +256,60 @@ Object* Scene::FindWithTag(std::string_view tag) const {
     return nullptr;
 }
 
+namespace {
+void InsertByOrder(std::vector<Component*>& list, Component* component) {
+    auto at = std::upper_bound(
+        list.begin(), list.end(), component,
+        [](const Component* a, const Component* b) { return a->executionOrder < b->executionOrder; });
+    list.insert(at, component);
+}
+} // namespace
+
 void Scene::MergeAdded() {
+    if (_added.empty()) {
+        return;
+    }
     for (Component* component : _added) {
-        auto at = std::upper_bound(
-            _components.begin(), _components.end(), component,
-            [](const Component* a, const Component* b) { return a->executionOrder < b->executionOrder; });
-        _components.insert(at, component);
+        InsertByOrder(_components, component);
+        InsertByOrder(_fixedStepList, component);
+        InsertByOrder(_frameList, component);
+        InsertByOrder(_lateFrameList, component);
     }
     _added.clear();
+    ++_activityEpoch;
+}
+
+void Scene::PruneHookLists() {
+    if (!_pruneNeeded) {
+        return;
+    }
+    _pruneNeeded = false;
+    std::erase_if(_fixedStepList, [](const Component* component) { return component->_noFixedStep; });
+    std::erase_if(_frameList, [](const Component* component) { return component->_noFrame; });
+    std::erase_if(_lateFrameList, [](const Component* component) { return component->_noLateFrame; });
 }
 
 template <class Hook>
-void Scene::ForEachRunning(Hook hook) {
-    // The list only changes at merges and sweeps, which never happen inside a phase.
-    size_t count = _components.size();
+void Scene::ForEachRunning(std::vector<Component*>& list, Hook hook) {
+    // The lists only change at merges, sweeps and prunes, which never happen inside a phase.
+    size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
+        Component* component = list[i];
         if (component->_started && component->IsActiveAndEnabled()) {
             hook(*component);
         }
     }
+    PruneHookLists();
 }
 
 void Scene::RunFirstFrames() {
     MergeAdded();
+    // The waiting ones only start once something became active or was added.
+    if (_activityEpoch == _firstFramesEpoch) {
+        return;
+    }
+    // A change made by a first-frame hook below gets its own walk next frame.
+    const uint64_t walked = _activityEpoch;
     _firstFrameScratch.swap(_awaitingFirstFrame);
     _awaitingFirstFrame.clear();
     for (Component* component : _firstFrameScratch) {
@@ -288,18 +325,19 @@ void Scene::RunFirstFrames() {
     }
     _firstFrameScratch.clear();
     MergeAdded();
+    _firstFramesEpoch = walked;
 }
 
 void Scene::RunFixedStep() {
-    ForEachRunning([](Component& component) { component.OnFixedStep(); });
+    ForEachRunning(_fixedStepList, [](Component& component) { component.OnFixedStep(); });
 }
 
 void Scene::RunFrame() {
-    ForEachRunning([](Component& component) { component.OnFrame(); });
+    ForEachRunning(_frameList, [](Component& component) { component.OnFrame(); });
 }
 
 void Scene::RunLateFrame() {
-    ForEachRunning([](Component& component) { component.OnLateFrame(); });
+    ForEachRunning(_lateFrameList, [](Component& component) { component.OnLateFrame(); });
 }
 
 // Application events reach every live component, started or not: a pause may come before the first frame.

@@ -5,6 +5,7 @@
 
 #include "platform/core/ObjectRegistry.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,11 +68,13 @@ private:
     void AddRoot(Object& object);
     void RemoveRoot(Object& object);
     void NotifyActivity(Component& component);
+    void NotifyHookUnused() { _pruneNeeded = true; }
     void FlushCreated();
     void MergeAdded();
     void MarkDestroyed(Object& object);
     template <class Hook>
-    void ForEachRunning(Hook hook);
+    void ForEachRunning(std::vector<Component*>& list, Hook hook);
+    void PruneHookLists();
 
     Engine* _engine;
     std::string _name;
@@ -79,12 +82,20 @@ private:
     std::vector<std::unique_ptr<Object>> _objects;
     std::vector<Object*> _roots;
     std::vector<Component*> _components; // every live component, sorted by execution order
+    // The same order, less those whose hook turned out to be the base's empty one.
+    std::vector<Component*> _fixedStepList;
+    std::vector<Component*> _frameList;
+    std::vector<Component*> _lateFrameList;
     std::vector<Component*> _added;      // created since the last merge
     std::vector<Component*> _awaitingCreate;
     std::vector<Component*> _awaitingFirstFrame;
     std::vector<Component*> _firstFrameScratch;
     int _buildDepth = 0;
     bool _sweepNeeded = false;
+    bool _pruneNeeded = false;
+    // Bumped by every change that may let a waiting component start; unchanged, nothing can.
+    uint64_t _activityEpoch = 0;
+    uint64_t _firstFramesEpoch = ~uint64_t{0};
 };
 
 } // namespace Platform

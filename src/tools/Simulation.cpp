@@ -1,0 +1,192 @@
+#include "tools/Simulation.h"
+
+#include "characters/Autopilot.h"
+#include "characters/Opponent.h"
+#include "characters/Player.h"
+#include "flow/GameController.h"
+#include "flow/Referee.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/app/HeadlessLoop.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/services/ISaveStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "tools/GameSession.h"
+
+#include <algorithm>
+
+namespace Project::Scripts {
+
+namespace {
+
+// A level-over screen takes a few seconds of coins and fades; a serve prompt comes within one.
+constexpr double ScreenTimeoutSeconds = 60.0;
+
+bool Knocked(const GameController& controller) {
+    return controller.player->GetState() == PlayerState::GameOver ||
+           controller.opponent->GetState() == PlayerState::GameOver;
+}
+
+} // namespace
+
+Simulation::Opened Simulation::Open(const Settings& settings) {
+    GameOptions options;
+    options.save = ":memory:";
+    options.seed = settings.seed;
+    options.content = settings.content;
+    GameSession::Opened opened = GameSession::Open(options);
+    if (!opened.session) {
+        return {nullptr, opened.error};
+    }
+    std::unique_ptr<Simulation> simulation(new Simulation(std::move(opened.session)));
+    // Nobody watches: what only shows need not move.
+    simulation->_session->GetEngine().System<Platform::AnimationSystem>().SetViewed(false);
+    auto& autopilot = simulation->_session->GetEngine().System<Autopilot>();
+    autopilot.SetSkill(settings.skill);
+    autopilot.Enable();
+    return {std::move(simulation), {}};
+}
+
+Simulation::Simulation(std::unique_ptr<GameSession> session) : _session(std::move(session)) {
+}
+
+Simulation::~Simulation() = default;
+
+double Simulation::GameSeconds() const {
+    return _session->GetEngine().time.time;
+}
+
+void Simulation::Step() {
+    _session->Loop().RunFrames(1);
+}
+
+Simulation::Match Simulation::PlayMatch(std::optional<int32_t> difficulty) {
+    Match match;
+    if (!_started) {
+        // The first set-up reads the difficulty from the store, as a game started on a record would.
+        if (difficulty) {
+            _session->Store().SaveInt(Constants::Difficulty, *difficulty);
+        }
+        _session->Start();
+        _started = true;
+    } else {
+        LeaveLevelOver(difficulty, match);
+    }
+    if (!match.stuck && !WaitForMatchStart(ScreenTimeoutSeconds)) {
+        match.stuck = true;
+        match.stuckReason = "no match started";
+    }
+    if (match.stuck) {
+        return match;
+    }
+
+    GameController* controller = _session->Controller();
+    match.level = controller->GetLevel();
+    match.difficulty = controller->GetState().difficulty;
+    const double start = GameSeconds();
+    double roundStart = start;
+    Referee::State last = controller->referee->GetState();
+    bool wasKnocked = Knocked(*controller);
+    while (controller->gameState != GameSate::OverUI) {
+        Step();
+        const Referee::State now = controller->referee->GetState();
+        match.strikes += std::max(0, now.currentRoundScore - last.currentRoundScore);
+        if (now.playersScore + now.opponentScore > last.playersScore + last.opponentScore) {
+            ++match.rounds;
+            match.totalRoundSeconds += GameSeconds() - roundStart;
+            match.longestRoundSeconds = std::max(match.longestRoundSeconds, GameSeconds() - roundStart);
+            roundStart = GameSeconds();
+        }
+        last = now;
+        const bool knocked = Knocked(*controller);
+        match.knockouts += knocked && !wasKnocked ? 1 : 0;
+        wasKnocked = knocked;
+        if (GameSeconds() - roundStart > StuckRoundSeconds) {
+            match.stuck = true;
+            match.stuckReason = "round " + std::to_string(now.currentRound) + " ran past " +
+                                std::to_string(static_cast<int>(StuckRoundSeconds)) + " s";
+            break;
+        }
+    }
+    const Referee::State end = controller->referee->GetState();
+    match.playerTotal = end.playersScore;
+    match.opponentTotal = end.opponentScore;
+    match.playerWon = end.playersScore > end.opponentScore;
+    match.gameSeconds = GameSeconds() - start;
+    return match;
+}
+
+bool Simulation::WaitForMatchStart(double timeoutSeconds) {
+    const double deadline = GameSeconds() + timeoutSeconds;
+    while (GameSeconds() < deadline) {
+        GameController* controller = _session->Controller();
+        if (controller != nullptr && controller->gameState == GameSate::Playing &&
+            controller->firstInteractionButton != nullptr &&
+            controller->firstInteractionButton->IsActiveInHierarchy()) {
+            return true;
+        }
+        Step();
+    }
+    return false;
+}
+
+void Simulation::LeaveLevelOver(std::optional<int32_t> difficulty, Match& match) {
+    GameController* controller = _session->Controller();
+    if (controller->gameState != GameSate::OverUI) {
+        return;
+    }
+    // Set before the screen closes: the next level's set-up gives it to the opponent.
+    if (difficulty) {
+        controller->ChangeDifficulty(*difficulty);
+    }
+    const int32_t carried = controller->GetState().difficulty;
+    const double deadline = GameSeconds() + ScreenTimeoutSeconds;
+    while (controller->gameState == GameSate::OverUI) {
+        if (GameSeconds() > deadline) {
+            match.stuck = true;
+            match.stuckReason = "the level-over screen never closed";
+            return;
+        }
+        TapButton(controller->levelOverNormalButton);
+        Step();
+    }
+    // Past the last level the game offers a fresh start instead of a match.
+    if (controller->MaxLevelReached()) {
+        while (_session->Controller() == controller) {
+            if (GameSeconds() > deadline) {
+                match.stuck = true;
+                match.stuckReason = "the all-levels-completed panel never reset the game";
+                return;
+            }
+            TapButton(controller->levelCompletedResetButton);
+            Step();
+        }
+        // The fresh record starts at difficulty 0; the debug level change reloads it at ours.
+        GameController* fresh = _session->Controller();
+        fresh->ChangeDifficulty(carried);
+        fresh->ChangeLevel(0);
+        Step();
+    }
+}
+
+bool Simulation::TapButton(const Platform::RectTransform* rect) {
+    if (rect == nullptr || !rect->GetObject().IsActiveInHierarchy()) {
+        return false;
+    }
+    const auto* button = rect->GetObject().GetComponent<Platform::Button>();
+    if (button == nullptr || !button->pressable) {
+        return false;
+    }
+    Platform::Canvas* canvas = Platform::Canvas::Of(rect->GetObject());
+    if (canvas == nullptr) {
+        return false;
+    }
+    auto& ui = _session->GetEngine().System<Platform::UiSystem>();
+    return ui.TapScreen(canvas->CanvasToScreen(rect->GetCanvasCentre())).outcome ==
+           Platform::TapOutcome::Pressed;
+}
+
+} // namespace Project::Scripts

@@ -1,0 +1,132 @@
+// Save files edited by hand, as a player with the sqlite3 tool might: every odd value starts the game
+// with one warning and a sane value in its place, and the rest of the record is kept.
+
+#include "JsonValue.h"
+#include "TempFolder.h"
+#include "platform/core/LogCapture.h"
+#include "platform/services/SaveStore.h"
+#include "tools/ScriptTool.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <sqlite3.h>
+#include <sstream>
+#include <string>
+
+using namespace Project::Scripts;
+using ToolsTest::JsonValue;
+
+namespace {
+
+// A record in play: every key with a value other than its value-when-missing.
+const std::map<std::string, std::string> Baseline = {
+    {"LEVEL", "2"},   {"DIFFICULTY", "4"},  {"CURRENCY", "150"},           {"SOUNDON", "1"},
+    {"MUSICON", "0"}, {"VIBRATIONON", "1"}, {"DEVICESUPPORTSHAPTIC", "0"},
+};
+
+struct HandEdit {
+    const char* name;
+    const char* key;
+    const char* sqlValue; // as written into the file, SQL literal
+    const char* warns;    // a piece of the one warning
+    std::function<void(const JsonValue& snapshot)> check;
+};
+
+void PrintTo(const HandEdit& edit, std::ostream* out) {
+    *out << edit.name;
+}
+
+class HandEditedSave : public ::testing::TestWithParam<HandEdit> {};
+
+TEST_P(HandEditedSave, StartsWithOneWarningAndKeepsTheRest) {
+    const HandEdit& edit = GetParam();
+    ToolsTest::TempFolder folder;
+    const std::filesystem::path save = folder / "save.db";
+    {
+        auto store = Platform::SaveStore::Open(save);
+        ASSERT_NE(store, nullptr);
+        for (const auto& [key, value] : Baseline) {
+            store->SaveText(key, value);
+        }
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
+    const std::string sql =
+        std::string("UPDATE entries SET value = ") + edit.sqlValue + " WHERE key = '" + edit.key + "'";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+
+    ScriptTool::Options options;
+    options.game.save = save.string();
+    options.game.seed = 3;
+    options.file = folder.Write("run.txt", "wait 0.5\ndump\nquit\nstore\n").string();
+    std::ostringstream out;
+    std::ostringstream err;
+    Platform::LogCapture log;
+    ASSERT_EQ(ScriptTool::Run(options, out, err), 0) << err.str();
+
+    int warnings = 0;
+    for (const auto& line : log.Lines()) {
+        if (line.level >= Platform::LogLevel::Warning) {
+            ++warnings;
+            EXPECT_NE(line.text.find(edit.warns), std::string::npos) << line.text;
+        }
+    }
+    EXPECT_EQ(warnings, 1);
+
+    std::istringstream lines(out.str());
+    std::string dumpLine;
+    std::string storeLine;
+    ASSERT_TRUE(std::getline(lines, dumpLine));
+    ASSERT_TRUE(std::getline(lines, storeLine));
+    auto snapshot = JsonValue::Parse(dumpLine);
+    auto stored = JsonValue::Parse(storeLine);
+    ASSERT_TRUE(snapshot && stored);
+    edit.check(*snapshot);
+    for (const auto& [key, value] : Baseline) {
+        if (key != edit.key) {
+            EXPECT_EQ((*stored)[key].text, value) << key << " was lost";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, HandEditedSave,
+    ::testing::Values(HandEdit{"NegativeLevel", "LEVEL", "-7", "before the first",
+                               [](const JsonValue& s) {
+                                   EXPECT_EQ(s["level"].number, 1);
+                               }},
+                      HandEdit{"WordForALevel", "LEVEL", "'seven'", "not an integer",
+                               [](const JsonValue& s) {
+                                   EXPECT_EQ(s["level"].number, 1);
+                               }},
+                      HandEdit{"LevelPastEveryInteger", "LEVEL", "'99999999999999'", "LEVEL",
+                               [](const JsonValue& s) {
+                                   EXPECT_GT(s["level"].number, 25);
+                               }},
+                      // Out of bounds is kept: the debug tool sets such values on purpose, and the next
+                      // decided match brings them back.
+                      HandEdit{"WordForTheDifficulty", "DIFFICULTY", "'hard'", "not an integer",
+                               [](const JsonValue& s) {
+                                   EXPECT_EQ(s["difficulty"].number, 0);
+                               }},
+                      HandEdit{"WordForTheCoins", "CURRENCY", "'lots'", "coin count",
+                               [](const JsonValue& s) {
+                                   EXPECT_EQ(s["currency"].number, 0.0);
+                               }},
+                      HandEdit{"CoinsPastEveryDouble", "CURRENCY", "'1e400'", "coin count",
+                               [](const JsonValue& s) {
+                                   EXPECT_EQ(s["currency"].number, 0.0);
+                               }},
+                      HandEdit{"WordForASetting", "SOUNDON", "'loud'", "not an integer",
+                               [](const JsonValue& s) {
+                                   EXPECT_TRUE(s["settings"]["sound"].boolean);
+                               }},
+                      HandEdit{"HugeSetting", "MUSICON", "99999999999999", "MUSICON",
+                               [](const JsonValue& s) {
+                                   EXPECT_FALSE(s["settings"]["music"].boolean);
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,100 @@
+// Whole matches in a row on the real scene, the autopilot against the opponent, through the game's
+// own flow from one level to the next: every match is decided by the rules, nothing leaks, and the
+// difficulty walks one step a match. The long soak runs the same loop for longer.
+
+#include "platform/app/HeadlessLoop.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/PoolManager.h"
+#include "platform/core/Scene.h"
+#include "tools/GameSession.h"
+#include "tools/Simulation.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace Project::Scripts;
+
+namespace {
+
+struct Census {
+    size_t objects = 0;
+    size_t pooled = 0;
+
+    bool operator<=(const Census& other) const { return objects <= other.objects && pooled <= other.pooled; }
+};
+
+Census Count(Simulation& simulation) {
+    Platform::Engine& engine = simulation.Session().GetEngine();
+    Census census;
+    census.objects = engine.GetScene().ObjectCount();
+    for (const char* pool : {"Generic", "Particles"}) {
+        if (const Platform::ObjectPool* found = engine.Pools().Find(pool)) {
+            census.pooled += found->InstanceCount();
+        }
+    }
+    return census;
+}
+
+// Plays `matches` in a row from `startDifficulty`, checking each against the rules.
+void PlayInARow(int matches, int startDifficulty, float skill, uint64_t seed) {
+    Simulation::Opened opened = Simulation::Open({skill, seed, {}});
+    ASSERT_TRUE(opened.simulation) << opened.error;
+    Simulation& simulation = *opened.simulation;
+
+    // Pools fill to what play needs within the first matches; after that nothing may grow.
+    constexpr int WarmUpMatches = 5;
+    Census warm;
+    std::optional<Simulation::Match> previous;
+    int playerWins = 0;
+    for (int index = 1; index <= matches; ++index) {
+        SCOPED_TRACE("match " + std::to_string(index));
+        Simulation::Match match =
+            simulation.PlayMatch(index == 1 ? std::optional<int32_t>(startDifficulty) : std::nullopt);
+        ASSERT_FALSE(match.stuck) << match.stuckReason;
+        EXPECT_NE(match.playerTotal, match.opponentTotal) << "decided";
+        EXPECT_EQ(match.playerTotal + match.opponentTotal, match.strikes) << "the totals are the pots";
+        EXPECT_GE(match.rounds, 3);
+        EXPECT_EQ(match.knockouts, match.rounds);
+        EXPECT_LE(match.longestRoundSeconds, Simulation::StuckRoundSeconds);
+        if (previous) {
+            const int32_t step = previous->playerWon ? 1 : -1;
+            EXPECT_EQ(match.difficulty, std::clamp(previous->difficulty + step, 0, 10));
+        }
+        playerWins += match.playerWon ? 1 : 0;
+        previous = match;
+
+        // Counted once the debris of the last landing has had time to go.
+        simulation.Session().Loop().RunFor(3.0);
+        const Census now = Count(simulation);
+        if (index <= WarmUpMatches) {
+            warm.objects = std::max(warm.objects, now.objects);
+            warm.pooled = std::max(warm.pooled, now.pooled);
+        } else {
+            EXPECT_TRUE(now <= warm) << "objects " << now.objects << " (at most " << warm.objects
+                                     << "), pooled " << now.pooled << " (at most " << warm.pooled << ")";
+        }
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+    }
+    ::testing::Test::RecordProperty("playerWins", playerWins);
+}
+
+TEST(WholeMatches, TwentyInARowAtMixedDifficultiesFollowTheRules) {
+    // A middling autopilot, so that both sides win matches and the difficulty moves both ways.
+    PlayInARow(20, 5, 0.35f, 21);
+}
+
+// The soak: 200 matches by default; FUSE_SOAK_MATCHES sets another count.
+TEST(WholeMatches, Soak) {
+    const char* count = std::getenv("FUSE_SOAK_MATCHES");
+    const int matches = count != nullptr ? std::max(1, std::atoi(count)) : 200;
+    PlayInARow(matches, 3, 0.5f, 1234);
+}
+
+} // namespace
