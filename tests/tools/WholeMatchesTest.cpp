@@ -90,11 +90,14 @@ TEST(WholeMatches, TwentyInARowAtMixedDifficultiesFollowTheRules) {
     PlayInARow(20, 5, 0.35f, 21);
 }
 
-// The soak: 200 matches by default; FUSE_SOAK_MATCHES sets another count.
+// The soak, as long as FUSE_SOAK_MATCHES asks (CI plays 200 under the sanitizers); left out of
+// everyday runs.
 TEST(WholeMatches, Soak) {
     const char* count = std::getenv("FUSE_SOAK_MATCHES");
-    const int matches = count != nullptr ? std::max(1, std::atoi(count)) : 200;
-    PlayInARow(matches, 3, 0.5f, 1234);
+    if (count == nullptr || std::atoi(count) <= 0) {
+        GTEST_SKIP() << "set FUSE_SOAK_MATCHES to play the soak";
+    }
+    PlayInARow(std::atoi(count), 3, 0.5f, 1234);
 }
 
 } // namespace
