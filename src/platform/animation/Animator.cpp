@@ -187,7 +187,9 @@ void Animator::Rebind() {
 }
 
 void Animator::BindSkeleton() {
-    if (_boundSkeleton && (!skeleton || skeleton == _boundSkeleton) && !_bindings.empty()) {
+    // Bound before its bones were all added (made outside a build): bind again.
+    if (_boundSkeleton && (!skeleton || skeleton == _boundSkeleton) && !_bindings.empty() &&
+        _pose.size() == static_cast<size_t>(_boundSkeleton->BoneCount())) {
         return;
     }
     Skeleton* target = skeleton ? skeleton : GetObject().GetComponent<Skeleton>();
@@ -494,6 +496,10 @@ void Animator::Advance(float deltaTime) {
         Sample(_current, _pose);
     }
     _boundSkeleton->WritePose(_pose);
+}
+
+void Animator::OnCreate() {
+    BindSkeleton();
 }
 
 void Animator::OnEnable() {

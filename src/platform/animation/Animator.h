@@ -99,6 +99,8 @@ public:
     // The animation system calls it; called by hand, the events go out with the next pass.
     void Advance(float deltaTime);
 
+    // Binds to the skeleton built with it, so the first frame it plays allocates nothing.
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 

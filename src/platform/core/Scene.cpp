@@ -20,13 +20,21 @@ int Depth(const Object& object) {
     return depth;
 }
 
-// Deepest first (popped from the back): a component going away may still read its parents' transforms.
+// Deepest first, and at equal depth from the back: a component going away may still read its
+// parents' transforms. In place, so a sweep during play allocates nothing.
 void FreeChildrenFirst(std::vector<std::unique_ptr<Object>>& objects) {
-    std::stable_sort(objects.begin(), objects.end(),
-                     [](const auto& a, const auto& b) { return Depth(*a) < Depth(*b); });
-    while (!objects.empty()) {
-        objects.pop_back();
+    int deepest = 0;
+    for (const auto& object : objects) {
+        deepest = std::max(deepest, Depth(*object));
     }
+    for (int depth = deepest; depth >= 0; --depth) {
+        for (size_t i = objects.size(); i-- > 0;) {
+            if (objects[i] && Depth(*objects[i]) == depth) {
+                objects[i].reset();
+            }
+        }
+    }
+    objects.clear();
 }
 } // namespace
 
@@ -130,14 +138,13 @@ void Scene::Sweep() {
         }
         _registry.Remove(object->_ref);
     }
-    std::vector<std::unique_ptr<Object>> freed;
     for (auto& object : _objects) {
         if (object->_destroyed) {
-            freed.push_back(std::move(object));
+            _freed.push_back(std::move(object));
         }
     }
     std::erase_if(_objects, [](const std::unique_ptr<Object>& object) { return object == nullptr; });
-    FreeChildrenFirst(freed);
+    FreeChildrenFirst(_freed);
     for (const auto& object : _objects) {
         std::erase_if(object->_components,
                       [](const std::unique_ptr<Component>& component) { return component->_removed; });

@@ -90,6 +90,7 @@ private:
     std::vector<Component*> _awaitingCreate;
     std::vector<Component*> _awaitingFirstFrame;
     std::vector<Component*> _firstFrameScratch;
+    std::vector<std::unique_ptr<Object>> _freed; // kept for its capacity
     int _buildDepth = 0;
     bool _sweepNeeded = false;
     bool _pruneNeeded = false;
