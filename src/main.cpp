@@ -1,6 +1,8 @@
 // The fuse-rally command.
 
+#include "characters/Autopilot.h"
 #include "platform/app/WindowedApp.h"
+#include "platform/core/Engine.h"
 #include "tools/CommandLine.h"
 #include "tools/GameLaunch.h"
 #include "tools/GameOptions.h"
@@ -10,6 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -46,6 +49,9 @@ int main(int argc, char** argv) {
     play->add_flag("--gles", playOptions.gles, "use OpenGL ES 3.0, as phones do");
     Project::Scripts::CommandLine::AddSceneChoice(*play, playDemo, playIcon);
     Project::Scripts::GameOptions::AddTo(*play, gameOptions, false);
+    std::optional<float> autopilot;
+    play->add_option("--autopilot", autopilot, "let the autopilot play, at this skill from 0 to 1; watch it")
+        ->check(CLI::Range(0.0f, 1.0f));
 
     Platform::ScreenshotOptions shotOptions;
     std::string size = "540x960";
@@ -61,6 +67,9 @@ int main(int argc, char** argv) {
     screenshot->add_flag("--timing", shotOptions.timing,
                          "present the frames in a window without vsync and print frame times as JSON");
     Project::Scripts::GameOptions::AddTo(*screenshot, gameOptions, false);
+    screenshot
+        ->add_option("--autopilot", autopilot, "the autopilot plays the frames, at this skill from 0 to 1")
+        ->check(CLI::Range(0.0f, 1.0f));
 
     Project::Scripts::ScriptTool::Options scriptOptions;
     CLI::App* script = Project::Scripts::ScriptTool::Add(app, scriptOptions);
@@ -97,6 +106,15 @@ int main(int argc, char** argv) {
             return 2;
         }
         game = std::move(prepared.setup);
+        if (autopilot) {
+            game = [inner = std::move(game), skill = *autopilot](Platform::Engine& engine) {
+                std::string scene = inner(engine);
+                auto& pilot = engine.System<Project::Scripts::Autopilot>();
+                pilot.SetSkill(skill);
+                pilot.Enable();
+                return scene;
+            };
+        }
     }
 
     if (screenshot->parsed()) {
