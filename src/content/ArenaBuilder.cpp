@@ -36,14 +36,6 @@ Object& Make(Platform::Engine& engine, const std::string& name, Object* parent, 
     return object;
 }
 
-Platform::MeshRenderer& Draw(Object& object, std::shared_ptr<const Platform::Mesh> mesh,
-                             std::shared_ptr<Platform::Material> material) {
-    auto& renderer = object.AddComponent<Platform::MeshRenderer>();
-    renderer.mesh = std::move(mesh);
-    renderer.SetSharedMaterial(std::move(material));
-    return renderer;
-}
-
 // The scoreboard's faces stretch what they carry by their own proportions; this much of the board's
 // width is left in, so the totals read as tall digits and the titles as wide ones.
 constexpr float FaceWidthStretch = 1.5f;
@@ -108,7 +100,7 @@ void ArenaBuilder::BuildReferee(Platform::Engine& engine, ArenaParts& parts) {
     auto& assets = engine.System<SceneAssets>();
     auto& library = engine.System<Platform::MaterialLibrary>();
     Object& stand = Make(engine, "UmpireStand", nullptr, {RefereePosition.x, 0.0f, RefereePosition.z});
-    Draw(stand, assets.UmpireStand(), assets.chair);
+    Platform::MeshRenderer::AddTo(stand, assets.UmpireStand(), assets.chair);
 
     // Faces the player's end at rest; the referee turns it toward the bomb.
     Object& referee = Make(engine, "Referee", nullptr, RefereePosition);
@@ -133,16 +125,16 @@ void ArenaBuilder::BuildScoreboard(Platform::Engine& engine, ArenaParts& parts) 
         Object& post = Make(engine, x < 0.0f ? "ScoreboardPostLeft" : "ScoreboardPostRight", nullptr,
                             {x, 0.85f, ScoreboardPosition.z - 0.15f});
         post.SetLocalScale({0.12f, 1.7f, 0.12f});
-        Draw(post, meshes.Box(), assets.metal);
+        Platform::MeshRenderer::AddTo(post, meshes.Box(), assets.metal);
     }
 
     Object& board = Make(engine, "Scoreboard", nullptr, ScoreboardPosition);
     board.SetLocalEulerAngles(ScoreboardEuler);
     board.SetLocalScale(ScoreboardScale);
-    Draw(board, meshes.Box(), assets.scoreboard);
+    Platform::MeshRenderer::AddTo(board, meshes.Box(), assets.scoreboard);
     Object& frame = Make(engine, "Frame", &board, {0.0f, 0.0f, 0.1f});
     frame.SetLocalScale({1.06f, 1.12f, 0.9f});
-    Draw(frame, meshes.Box(), assets.scoreboardFrame);
+    Platform::MeshRenderer::AddTo(frame, meshes.Box(), assets.scoreboardFrame);
     parts.scoreboard = &board;
 
     // In the face's space one unit is FaceWidthStretch metres across and a metre high.
@@ -173,7 +165,7 @@ void ArenaBuilder::BuildConfettiPipes(Platform::Engine& engine, ArenaParts& part
     for (int i = 0; i < ConfettiPipeCount; ++i) {
         // Sunk into the floor: its top flush with it until it rises.
         Object& pipe = Make(engine, "ConfettiPipe" + std::to_string(i + 1), &group, places[i]);
-        Draw(Make(engine, "Pipe", &pipe), assets.Pipe(), assets.pipe);
+        Platform::MeshRenderer::AddTo(Make(engine, "Pipe", &pipe), assets.Pipe(), assets.pipe);
         Object& firework = BuildConfettiFirework(engine.GetScene(), pipe);
         firework.SetLocalPosition({0.0f, 0.05f, 0.0f});
         firework.SetActive(false);

@@ -31,21 +31,13 @@ Object& Make(Platform::Engine& engine, const std::string& name, Object& parent, 
     return object;
 }
 
-Platform::MeshRenderer& Draw(Object& object, std::shared_ptr<const Platform::Mesh> mesh,
-                             std::shared_ptr<Platform::Material> material) {
-    auto& renderer = object.AddComponent<Platform::MeshRenderer>();
-    renderer.mesh = std::move(mesh);
-    renderer.SetSharedMaterial(std::move(material));
-    return renderer;
-}
-
 // Hidden at scale 0; the character scales it up when a round begins.
 Platform::MeshRenderer& Marker(Platform::Engine& engine, Object& parent, const char* name, Vec3 position,
                                std::shared_ptr<const Platform::Mesh> mesh,
                                std::shared_ptr<Platform::Material> material) {
     Object& object = Make(engine, name, parent, position);
     object.SetLocalScale(Vec3(0.0f));
-    return Draw(object, std::move(mesh), std::move(material));
+    return Platform::MeshRenderer::AddTo(object, std::move(mesh), std::move(material));
 }
 
 // A tutorial marker: hidden and at scale 0 until the tutorial shows it; one child, the part that
@@ -110,8 +102,8 @@ void CharacterBuilder::BuildRacket(Platform::Engine& engine, const CharacterDef&
     auto material = def.outfit && def.outfit->racket
                         ? def.outfit->racket
                         : engine.System<Platform::MaterialLibrary>().Load("RacketYellow");
-    parts.racketRenderer = &Draw(racket, assets.Racket(), material);
-    Draw(Make(engine, "Strings", racket), assets.RacketStrings(), assets.strings);
+    parts.racketRenderer = &Platform::MeshRenderer::AddTo(racket, assets.Racket(), material);
+    Platform::MeshRenderer::AddTo(Make(engine, "Strings", racket), assets.RacketStrings(), assets.strings);
     // A trigger in the hand; the fall after a knock-out makes it a body of its own.
     auto& collider =
         racket.AddComponent<Platform::BoxCollider>(Vec3(1.1f, 2.4f, 0.25f), Vec3(0.0f, 1.05f, 0.0f));
@@ -146,9 +138,9 @@ void CharacterBuilder::BuildTutorialMarkers(Platform::Engine& engine, CharacterP
 
     Object* pulse = nullptr;
     parts.hitAreaTut = &TutorialMarker(engine, root, "HitAreaTut", {0.0f, 0.02f, 0.9f}, pulse);
-    Draw(Make(engine, "Ring", *pulse), assets.HitAreaRing(), assets.hitArea);
+    Platform::MeshRenderer::AddTo(Make(engine, "Ring", *pulse), assets.HitAreaRing(), assets.hitArea);
     parts.explodeAreaTut = &TutorialMarker(engine, root, "ExplodeAreaTut", {0.0f, 0.022f, -0.05f}, pulse);
-    Draw(Make(engine, "Ring", *pulse), assets.ExplodeAreaRing(), assets.explodeArea);
+    Platform::MeshRenderer::AddTo(Make(engine, "Ring", *pulse), assets.ExplodeAreaRing(), assets.explodeArea);
 
     // Over the racket's reach, turned to the camera: in the root's frame (turned round with the
     // player) the camera looks along (0, -0.91, 0.42), the forward of (65, 0, 0).
@@ -163,7 +155,7 @@ void CharacterBuilder::BuildTutorialMarkers(Platform::Engine& engine, CharacterP
     label.outlineWidth = 8.0f;
     Object& arrow = Make(engine, "Arrow", *pulse, {0.0f, -1.6f, 0.0f});
     arrow.SetLocalScale(Vec3(0.9f));
-    Draw(arrow, assets.Arrow(), assets.tutorialText);
+    Platform::MeshRenderer::AddTo(arrow, assets.Arrow(), assets.tutorialText);
 
     for (Object* marker : {parts.hitAreaTut, parts.explodeAreaTut, parts.hitTheBombTut}) {
         marker->SetActive(false);

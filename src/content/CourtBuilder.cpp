@@ -22,14 +22,6 @@ using L = CourtLayout;
 
 namespace {
 
-Platform::MeshRenderer& Draw(Object& object, std::shared_ptr<const Platform::Mesh> mesh,
-                             std::shared_ptr<Platform::Material> material) {
-    auto& renderer = object.AddComponent<Platform::MeshRenderer>();
-    renderer.mesh = std::move(mesh);
-    renderer.SetSharedMaterial(std::move(material));
-    return renderer;
-}
-
 Object& Prop(Platform::Scene& scene, const char* name, Object* parent, Vec3 position, Vec3 scale) {
     Object& object = scene.CreateObject(name, parent);
     object.SetLocalPosition(position);
@@ -47,9 +39,11 @@ Platform::Collider& Wall(Platform::Engine& engine, Object& parent, const char* n
     auto& collider = wall.AddComponent<Platform::BoxCollider>(Vec3(size.x, L::WallReach, size.z),
                                                               Vec3(0.0f, L::WallReach * 0.5f, 0.0f));
     Object& visual = Prop(engine.GetScene(), "Visual", &wall, {0.0f, L::WallHeight * 0.5f, 0.0f}, Vec3(1.0f));
-    Draw(visual, meshes.RoundedBox({size.x, L::WallHeight, size.z}, 0.12f), assets.wall);
+    Platform::MeshRenderer::AddTo(visual, meshes.RoundedBox({size.x, L::WallHeight, size.z}, 0.12f),
+                                  assets.wall);
     Object& trim = Prop(engine.GetScene(), "Trim", &wall, {0.0f, L::WallHeight, 0.0f}, Vec3(1.0f));
-    Draw(trim, meshes.RoundedBox({size.x + 0.04f, 0.12f, size.z + 0.04f}, 0.05f), assets.wallTrim);
+    Platform::MeshRenderer::AddTo(trim, meshes.RoundedBox({size.x + 0.04f, 0.12f, size.z + 0.04f}, 0.05f),
+                                  assets.wallTrim);
     return collider;
 }
 
@@ -78,17 +72,19 @@ void CourtBuilder::Build(Platform::Engine& engine, CourtParts& parts) {
     Object& court = scene.CreateObject("Court");
 
     Object& grass = Prop(scene, "Grass", &court, {0.0f, -0.02f, 2.0f}, {90.0f, 1.0f, 90.0f});
-    Draw(grass, meshes.Plane(), assets.grass);
+    Platform::MeshRenderer::AddTo(grass, meshes.Plane(), assets.grass);
 
     const float length = L::NearEndZ - L::FarEndZ;
     const float width = 2.0f * L::HalfWidth;
     Object& playerHalf = Prop(scene, "CourtPlayerHalf", &court, {0.0f, 0.0f, (L::MidZ + L::NearEndZ) * 0.5f},
                               {width, 1.0f, L::NearEndZ - L::MidZ});
-    parts.playerHalf = &Draw(playerHalf, meshes.Plane(), library.Load("CourtPlayerMat"));
+    parts.playerHalf =
+        &Platform::MeshRenderer::AddTo(playerHalf, meshes.Plane(), library.Load("CourtPlayerMat"));
     Object& opponentHalf =
         Prop(scene, "CourtOpponentHalf", &court, {0.0f, 0.0f, (L::FarEndZ + L::MidZ) * 0.5f},
              {width, 1.0f, L::MidZ - L::FarEndZ});
-    parts.opponentHalf = &Draw(opponentHalf, meshes.Plane(), library.Load("CourtOpponentMat"));
+    parts.opponentHalf =
+        &Platform::MeshRenderer::AddTo(opponentHalf, meshes.Plane(), library.Load("CourtOpponentMat"));
 
     // The lines: one thin box shared by all, just above the halves.
     constexpr float LineWidth = 0.1f;
@@ -111,7 +107,8 @@ void CourtBuilder::Build(Platform::Engine& engine, CourtParts& parts) {
         {"LineCentre", {0.0f, LineY, L::MidZ}, {width - 2 * inset, 0.01f, LineWidth * 2.0f}},
     };
     for (const Line& line : lines) {
-        Draw(Prop(scene, line.name, &court, line.centre, line.size), meshes.Box(), assets.courtLine);
+        Platform::MeshRenderer::AddTo(Prop(scene, line.name, &court, line.centre, line.size), meshes.Box(),
+                                      assets.courtLine);
     }
 
     Object& floor = Prop(scene, "Floor", &court, {0.0f, -0.5f, 2.0f}, Vec3(1.0f));

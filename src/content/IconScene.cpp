@@ -42,14 +42,6 @@ Object& Make(Platform::Scene& scene, const std::string& name, Object* parent, Ve
     return object;
 }
 
-Platform::MeshRenderer& Draw(Object& object, std::shared_ptr<const Platform::Mesh> mesh,
-                             std::shared_ptr<Platform::Material> material) {
-    auto& renderer = object.AddComponent<Platform::MeshRenderer>();
-    renderer.mesh = std::move(mesh);
-    renderer.SetSharedMaterial(std::move(material));
-    return renderer;
-}
-
 void BuildStage(Platform::Engine& engine, IconScene::Parts& parts) {
     Platform::Scene& scene = engine.GetScene();
     auto& assets = engine.System<SceneAssets>();
@@ -57,10 +49,11 @@ void BuildStage(Platform::Engine& engine, IconScene::Parts& parts) {
     engine.System<Platform::GraphicsWorld>().groundHeight = 0.0f;
 
     Object& stage = Make(scene, "Stage", nullptr);
-    Draw(Make(scene, "Grass", &stage, {0.0f, -0.02f, 0.0f}, {160.0f, 1.0f, 160.0f}), meshes.Plane(),
-         assets.grass);
-    Draw(Make(scene, "Pad", &stage, Vec3(0.0f), {14.0f, 1.0f, 14.0f}), meshes.Plane(),
-         engine.System<Platform::MaterialLibrary>().Load("CourtPlayerMat"));
+    Platform::MeshRenderer::AddTo(Make(scene, "Grass", &stage, {0.0f, -0.02f, 0.0f}, {160.0f, 1.0f, 160.0f}),
+                                  meshes.Plane(), assets.grass);
+    Platform::MeshRenderer::AddTo(Make(scene, "Pad", &stage, Vec3(0.0f), {14.0f, 1.0f, 14.0f}),
+                                  meshes.Plane(),
+                                  engine.System<Platform::MaterialLibrary>().Load("CourtPlayerMat"));
     Object& floor = Make(scene, "Floor", &stage, {0.0f, -0.5f, 0.0f});
     floor.tag = GameLayers::GroundTag;
     floor.AddComponent<Platform::BoxCollider>(Vec3(40.0f, 1.0f, 40.0f));
@@ -98,8 +91,9 @@ void BuildCharacter(Platform::Engine& engine, IconScene::Parts& parts) {
     Object& racket =
         Make(scene, "Racket", parts.rig.racketHand, Vec3(0.0f), Vec3(CharacterBuilder::RacketScale));
     racket.SetLocalEulerAngles(CharacterBuilder::RacketEuler);
-    Draw(racket, assets.Racket(), engine.System<Platform::MaterialLibrary>().Load("RacketYellow"));
-    Draw(Make(scene, "Strings", &racket), assets.RacketStrings(), assets.strings);
+    Platform::MeshRenderer::AddTo(racket, assets.Racket(),
+                                  engine.System<Platform::MaterialLibrary>().Load("RacketYellow"));
+    Platform::MeshRenderer::AddTo(Make(scene, "Strings", &racket), assets.RacketStrings(), assets.strings);
     parts.racket = &racket;
 
     auto& icon = character.AddComponent<PlayerIcon>();

@@ -43,14 +43,6 @@ Object& Make(Platform::Scene& scene, const std::string& name, Object& parent, Ve
     return object;
 }
 
-Platform::MeshRenderer& Draw(Object& object, std::shared_ptr<const Platform::Mesh> mesh,
-                             std::shared_ptr<Platform::Material> material) {
-    auto& renderer = object.AddComponent<Platform::MeshRenderer>();
-    renderer.mesh = std::move(mesh);
-    renderer.SetSharedMaterial(std::move(material));
-    return renderer;
-}
-
 Platform::TextLabel& WorldText(Object& object, const std::string& text, float fontSize, float metresPerUnit) {
     auto& label = object.AddComponent<Platform::TextLabel>(text, fontSize);
     label.worldSpace = true;
@@ -149,9 +141,9 @@ Object& PoolItems::BuildDragTut(Platform::Scene& scene, Object& parent) {
     Object& prompt = Make(scene, "DragTut", parent);
     prompt.SetLocalScale(Vec3(0.53f)); // as it is shown
     Object& arrows = Make(scene, "Arrows", prompt, {0.0f, 1.5f, 0.4f});
-    Draw(arrows, assets.DoubleArrow(), assets.tutorialText);
+    Platform::MeshRenderer::AddTo(arrows, assets.DoubleArrow(), assets.tutorialText);
     Object& hand = Make(scene, "Hand", prompt, {0.0f, 1.3f, 0.8f});
-    Draw(hand, assets.Hand(), assets.hand);
+    Platform::MeshRenderer::AddTo(hand, assets.Hand(), assets.hand);
     Object& text = Make(scene, "Text", prompt, {0.0f, 2.45f, 0.5f});
     text.SetLocalRotation(FacingCamera({-90.0f, 0.0f, 0.0f}));
     WorldText(text, "DRAG TO MOVE", 100.0f, 0.01f).SetColour({1.0f, 1.0f, 1.0f, 1.0f});
@@ -168,11 +160,11 @@ Object& PoolItems::BuildTap(Platform::Scene& scene, Object& parent) {
     prompt.SetLocalScale(Vec3(0.2f)); // as it is shown once popped in
     Object& hand = Make(scene, "Hand", prompt);
     hand.SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
-    Draw(hand, assets.Hand(), assets.hand);
+    Platform::MeshRenderer::AddTo(hand, assets.Hand(), assets.hand);
     Object& ring = Make(scene, "Ring", prompt, {0.0f, 0.0f, 0.3f});
     ring.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     ring.SetLocalScale(Vec3(2.2f));
-    Draw(ring, engine.System<Platform::MeshFactory>().Torus(0.08f), assets.handRing);
+    Platform::MeshRenderer::AddTo(ring, engine.System<Platform::MeshFactory>().Torus(0.08f), assets.handRing);
     prompt.AddComponent<TutorialHand>();
     return prompt;
 }

@@ -12,6 +12,14 @@ namespace {
 const std::shared_ptr<Material> NoMaterial;
 } // namespace
 
+MeshRenderer& MeshRenderer::AddTo(Object& object, std::shared_ptr<const Mesh> mesh,
+                                  std::shared_ptr<Material> material) {
+    auto& renderer = object.AddComponent<MeshRenderer>();
+    renderer.mesh = std::move(mesh);
+    renderer.SetSharedMaterial(std::move(material));
+    return renderer;
+}
+
 MeshRenderer::~MeshRenderer() {
     if (_world) {
         _world->Remove(*this);

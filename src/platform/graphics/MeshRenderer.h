@@ -20,6 +20,10 @@ class Mesh;
 
 class MeshRenderer final : public Component {
 public:
+    // A new renderer on `object` drawing `mesh` with one shared material: what builders mostly want.
+    static MeshRenderer& AddTo(Object& object, std::shared_ptr<const Mesh> mesh,
+                               std::shared_ptr<Material> material);
+
     ~MeshRenderer() override;
 
     std::shared_ptr<const Mesh> mesh;
