@@ -7,12 +7,16 @@
 #include "platform/services/SaveStore.h"
 #include "tools/ScriptTool.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <sqlite3.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace Project::Scripts;
 using ToolsTest::JsonValue;
@@ -128,5 +132,45 @@ INSTANTIATE_TEST_SUITE_P(
                                    EXPECT_FALSE(s["settings"]["music"].boolean);
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A save file whose bytes are not a store at all: the game starts afresh with one line saying
+// where the old bytes went, and they are kept there untouched.
+TEST(DamagedSave, IsKeptAsideAndTheGameStartsAfreshWithOneLine) {
+    ToolsTest::TempFolder folder;
+    const std::string garbage = "this was a save file until something wrote over it\n";
+    folder.Write("save.db", garbage);
+
+    ScriptTool::Options options;
+    options.game.save = (folder / "save.db").string();
+    options.file = folder.Write("run.txt", "wait 0.2\ndump\n").string();
+    std::ostringstream out;
+    std::ostringstream err;
+    Platform::LogCapture log;
+    ASSERT_EQ(ScriptTool::Run(options, out, err), 0) << err.str();
+
+    std::vector<std::string> complaints;
+    for (const auto& line : log.Lines()) {
+        if (line.level >= Platform::LogLevel::Warning) {
+            complaints.push_back(line.text);
+        }
+    }
+    ASSERT_EQ(complaints.size(), 1u);
+    EXPECT_NE(complaints[0].find(".damaged-"), std::string::npos) << complaints[0];
+
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        if (entry.path().filename().string().find("save.db.damaged-") == 0) {
+            aside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    std::ifstream kept(aside[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), garbage);
+
+    auto snapshot = JsonValue::Parse(out.str().substr(0, out.str().find('\n')));
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ((*snapshot)["level"].number, 1);
+    EXPECT_EQ((*snapshot)["currency"].number, 0);
+}
 
 } // namespace
