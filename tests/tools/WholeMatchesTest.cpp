@@ -91,13 +91,27 @@ TEST(WholeMatches, TwentyInARowAtMixedDifficultiesFollowTheRules) {
 }
 
 // The soak, as long as FUSE_SOAK_MATCHES asks (CI plays 200 under the sanitizers); left out of
-// everyday runs.
-TEST(WholeMatches, Soak) {
+// everyday runs. It is dealt out to shards of their own seeds, so that the machine's cores share it.
+constexpr int SoakShards = 8;
+
+class Soak : public ::testing::TestWithParam<int> {};
+
+TEST_P(Soak, MatchesInARowStayWithinTheRules) {
     const char* count = std::getenv("FUSE_SOAK_MATCHES");
     if (count == nullptr || std::atoi(count) <= 0) {
         GTEST_SKIP() << "set FUSE_SOAK_MATCHES to play the soak";
     }
-    PlayInARow(std::atoi(count), 3, 0.5f, 1234);
+    const int shard = GetParam();
+    const int all = std::atoi(count);
+    const int mine = all / SoakShards + (shard < all % SoakShards ? 1 : 0);
+    if (mine == 0) {
+        GTEST_SKIP() << "nothing dealt to this shard";
+    }
+    // Skills and start difficulties vary by shard, so both sides win and every difficulty is met.
+    PlayInARow(mine, shard % 11, 0.3f + 0.1f * static_cast<float>(shard % 6),
+               1234u + static_cast<uint64_t>(shard));
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, Soak, ::testing::Range(0, SoakShards));
 
 } // namespace
