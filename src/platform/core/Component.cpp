@@ -18,17 +18,17 @@ Time& Component::GetTime() const {
 }
 
 void Component::OnFrame() {
-    _noFrame = true;
+    _hookUnused[1] = true;
     _object->GetScene().NotifyHookUnused();
 }
 
 void Component::OnLateFrame() {
-    _noLateFrame = true;
+    _hookUnused[2] = true;
     _object->GetScene().NotifyHookUnused();
 }
 
 void Component::OnFixedStep() {
-    _noFixedStep = true;
+    _hookUnused[0] = true;
     _object->GetScene().NotifyHookUnused();
 }
 

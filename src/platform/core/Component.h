@@ -6,6 +6,8 @@
 #include "platform/core/Contact.h"
 #include "platform/core/ObjectRef.h"
 
+#include <cstdint>
+
 namespace Platform {
 
 class Engine;
@@ -78,10 +80,12 @@ private:
     bool _started = false;
     bool _enabledNotified = false; // OnEnable was the last of OnEnable/OnDisable delivered
     bool _removed = false;         // taken off its object; freed at the end of the frame
-    // Set by the base hooks when first reached: the scene then stops calling that hook at all.
-    bool _noFixedStep = false;
-    bool _noFrame = false;
-    bool _noLateFrame = false;
+    // Per-frame hooks (fixed step, frame, late frame): whether this one is the base's empty one
+    // (set when first reached; the scene then stops calling it) and whether it is in the scene's
+    // list of that hook.
+    bool _hookUnused[3] = {false, false, false};
+    bool _inHookList[3] = {false, false, false};
+    uint64_t _sequence = 0; // order of joining the scene's lists; 0 while not yet there
 };
 
 } // namespace Platform

@@ -40,9 +40,9 @@ void FreeChildrenFirst(std::vector<std::unique_ptr<Object>>& objects) {
 
 Scene::~Scene() {
     _components.clear();
-    _fixedStepList.clear();
-    _frameList.clear();
-    _lateFrameList.clear();
+    for (auto& list : _hookLists) {
+        list.clear();
+    }
     std::reverse(_objects.begin(), _objects.end());
     FreeChildrenFirst(_objects);
 }
@@ -120,9 +120,9 @@ void Scene::Sweep() {
         return component->_removed || component->_object->_destroyed;
     };
     std::erase_if(_components, doomed);
-    std::erase_if(_fixedStepList, doomed);
-    std::erase_if(_frameList, doomed);
-    std::erase_if(_lateFrameList, doomed);
+    for (auto& list : _hookLists) {
+        std::erase_if(list, doomed);
+    }
     std::erase_if(_added, doomed);
     std::erase_if(_awaitingCreate, doomed);
     std::erase_if(_awaitingFirstFrame, doomed);
@@ -216,6 +216,11 @@ void Scene::NotifyActivity(Component& component) {
         return;
     }
     component._enabledNotified = wanted;
+    if (wanted && component._sequence != 0) {
+        JoinHookLists(component);
+    } else if (!wanted) {
+        _pruneNeeded = true;
+    }
     if (wanted) {
         component.OnEnable();
     } else {
@@ -263,27 +268,45 @@ Object* Scene::FindWithTag(std::string_view tag) const {
     return nullptr;
 }
 
-namespace {
-void InsertByOrder(std::vector<Component*>& list, Component* component) {
-    auto at = std::upper_bound(
-        list.begin(), list.end(), component,
-        [](const Component* a, const Component* b) { return a->executionOrder < b->executionOrder; });
-    list.insert(at, component);
+bool Scene::RunsBefore(const Component* a, const Component* b) {
+    return a->executionOrder < b->executionOrder ||
+           (a->executionOrder == b->executionOrder && a->_sequence < b->_sequence);
 }
-} // namespace
 
 void Scene::MergeAdded() {
     if (_added.empty()) {
         return;
     }
     for (Component* component : _added) {
-        InsertByOrder(_components, component);
-        InsertByOrder(_fixedStepList, component);
-        InsertByOrder(_frameList, component);
-        InsertByOrder(_lateFrameList, component);
+        auto at = std::upper_bound(
+            _components.begin(), _components.end(), component,
+            [](const Component* a, const Component* b) { return a->executionOrder < b->executionOrder; });
+        _components.insert(at, component);
+        component->_sequence = ++_lastSequence;
+        if (component->_enabledNotified) {
+            JoinHookLists(*component);
+        }
     }
     _added.clear();
     ++_activityEpoch;
+}
+
+void Scene::JoinHookLists(Component& component) {
+    for (int hook = 0; hook < 3; ++hook) {
+        if (component._inHookList[hook] || component._hookUnused[hook]) {
+            continue;
+        }
+        auto& list = _hookLists[hook];
+        auto at = std::upper_bound(list.begin(), list.end(), &component, RunsBefore);
+        size_t index = static_cast<size_t>(at - list.begin());
+        list.insert(at, &component);
+        component._inHookList[hook] = true;
+        // Woken during this hook's phase: behind the walk it waits for the next frame, ahead it
+        // runs when reached, as if it had been in the list all along.
+        if (hook == _iteratedHook && index <= _cursor) {
+            ++_cursor;
+        }
+    }
 }
 
 void Scene::PruneHookLists() {
@@ -291,21 +314,29 @@ void Scene::PruneHookLists() {
         return;
     }
     _pruneNeeded = false;
-    std::erase_if(_fixedStepList, [](const Component* component) { return component->_noFixedStep; });
-    std::erase_if(_frameList, [](const Component* component) { return component->_noFrame; });
-    std::erase_if(_lateFrameList, [](const Component* component) { return component->_noLateFrame; });
+    for (int hook = 0; hook < 3; ++hook) {
+        std::erase_if(_hookLists[hook], [hook](Component* component) {
+            if (component->_enabledNotified && !component->_hookUnused[hook]) {
+                return false;
+            }
+            component->_inHookList[hook] = false;
+            return true;
+        });
+    }
 }
 
 template <class Hook>
-void Scene::ForEachRunning(std::vector<Component*>& list, Hook hook) {
-    // The lists only change at merges, sweeps and prunes, which never happen inside a phase.
-    size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = list[i];
+void Scene::ForEachRunning(int hook, Hook call) {
+    // Only a wake-up changes the list inside a phase, and it moves the cursor along.
+    const auto& list = _hookLists[hook];
+    _iteratedHook = hook;
+    for (_cursor = 0; _cursor < list.size(); ++_cursor) {
+        Component* component = list[_cursor];
         if (component->_started && component->IsActiveAndEnabled()) {
-            hook(*component);
+            call(*component);
         }
     }
+    _iteratedHook = -1;
     PruneHookLists();
 }
 
@@ -336,15 +367,15 @@ void Scene::RunFirstFrames() {
 }
 
 void Scene::RunFixedStep() {
-    ForEachRunning(_fixedStepList, [](Component& component) { component.OnFixedStep(); });
+    ForEachRunning(0, [](Component& component) { component.OnFixedStep(); });
 }
 
 void Scene::RunFrame() {
-    ForEachRunning(_frameList, [](Component& component) { component.OnFrame(); });
+    ForEachRunning(1, [](Component& component) { component.OnFrame(); });
 }
 
 void Scene::RunLateFrame() {
-    ForEachRunning(_lateFrameList, [](Component& component) { component.OnLateFrame(); });
+    ForEachRunning(2, [](Component& component) { component.OnLateFrame(); });
 }
 
 // Application events reach every live component, started or not: a pause may come before the first frame.

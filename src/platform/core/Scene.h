@@ -73,7 +73,9 @@ private:
     void MergeAdded();
     void MarkDestroyed(Object& object);
     template <class Hook>
-    void ForEachRunning(std::vector<Component*>& list, Hook hook);
+    void ForEachRunning(int hook, Hook call);
+    static bool RunsBefore(const Component* a, const Component* b);
+    void JoinHookLists(Component& component);
     void PruneHookLists();
 
     Engine* _engine;
@@ -82,11 +84,14 @@ private:
     std::vector<std::unique_ptr<Object>> _objects;
     std::vector<Object*> _roots;
     std::vector<Component*> _components; // every live component, sorted by execution order
-    // The same order, less those whose hook turned out to be the base's empty one.
-    std::vector<Component*> _fixedStepList;
-    std::vector<Component*> _frameList;
-    std::vector<Component*> _lateFrameList;
-    std::vector<Component*> _added;      // created since the last merge
+    // Per hook (fixed step, frame, late frame), in the same order: the components that are awake
+    // (enabled, on an active object) and whose hook is not the base's empty one. One that goes to
+    // sleep stays until the next prune; the loops check each one as they reach it.
+    std::vector<Component*> _hookLists[3];
+    int _iteratedHook = -1; // the list a phase is walking, and where it is
+    size_t _cursor = 0;
+    uint64_t _lastSequence = 0;
+    std::vector<Component*> _added; // created since the last merge
     std::vector<Component*> _awaitingCreate;
     std::vector<Component*> _awaitingFirstFrame;
     std::vector<Component*> _firstFrameScratch;

@@ -178,4 +178,112 @@ TEST_F(SceneTest, ComponentsAddedDuringAFrameStartOnTheNext) {
     EXPECT_EQ(Of("late"), (std::vector<std::string>{"create", "enable", "first", "frame", "late"}));
 }
 
+// Frame hooks of every label, in the order they ran.
+std::vector<std::string> FrameCalls(const std::vector<std::string>& journal) {
+    std::vector<std::string> out;
+    for (const std::string& line : journal) {
+        if (line.ends_with(":frame")) {
+            out.push_back(line.substr(0, line.size() - 6));
+        }
+    }
+    return out;
+}
+
+// Wakes its two neighbours in its own OnFrame: the one behind it in the order and the one ahead.
+struct Waker final : Component {
+    Component* behind = nullptr;
+    Component* ahead = nullptr;
+    bool woke = false;
+    int frames = 0;
+    void OnFrame() override {
+        ++frames;
+        if (!woke) {
+            woke = true;
+            behind->SetEnabled(true);
+            ahead->SetEnabled(true);
+        }
+    }
+};
+
+TEST_F(SceneTest, AComponentWokenInAPhaseRunsThereOnlyWhenAheadOfTheWalk) {
+    engine.time.fixedDeltaTime = 10.0f;
+    auto& behind = Make("behind").AddComponent<HookRecorder>(journal, "behind");
+    auto& waker = Make("waker").AddComponent<Waker>();
+    auto& ahead = Make("ahead").AddComponent<HookRecorder>(journal, "ahead");
+    waker.behind = &behind;
+    waker.ahead = &ahead;
+    waker.woke = true;
+    Frames(1); // all three start
+    behind.SetEnabled(false);
+    ahead.SetEnabled(false);
+    Frames(1);
+    journal.clear();
+    waker.woke = false;
+    waker.frames = 0;
+    Frames(1);
+    EXPECT_EQ(FrameCalls(journal), (std::vector<std::string>{"ahead"}));
+    EXPECT_EQ(waker.frames, 1) << "the waker itself runs once";
+    journal.clear();
+    Frames(1);
+    EXPECT_EQ(FrameCalls(journal), (std::vector<std::string>{"behind", "ahead"}));
+}
+
+TEST_F(SceneTest, AComponentBackFromSleepKeepsItsPlaceInTheOrder) {
+    engine.time.fixedDeltaTime = 10.0f;
+    Object& a = Make("a");
+    auto& first = a.AddComponent<HookRecorder>(journal, "a");
+    Make("b").AddComponent<HookRecorder>(journal, "b");
+    Object& c = Make("c");
+    c.AddComponent<HookRecorder>(journal, "c");
+    Frames(1);
+    first.SetEnabled(false);
+    c.SetActive(false);
+    Frames(1);
+    c.SetActive(true);
+    first.SetEnabled(true);
+    journal.clear();
+    Frames(1);
+    EXPECT_EQ(FrameCalls(journal), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(SceneTest, AComponentWithOnlySomeFrameHooksKeepsThoseEveryFrame) {
+    struct LateOnly final : Component {
+        int late = 0;
+        void OnLateFrame() override { ++late; }
+    };
+    struct FixedOnly final : Component {
+        int fixed = 0;
+        void OnFixedStep() override { ++fixed; }
+    };
+    engine.time.fixedDeltaTime = 1.0f / 60.0f;
+    Object& object = Make("a");
+    auto& late = object.AddComponent<LateOnly>();
+    auto& fixed = object.AddComponent<FixedOnly>();
+    Frames(3);
+    object.SetActive(false);
+    Frames(1);
+    object.SetActive(true);
+    Frames(2);
+    EXPECT_EQ(late.late, 5);
+    EXPECT_EQ(fixed.fixed, 5);
+}
+
+TEST_F(SceneTest, AComponentWokenByAFirstFrameHookStartsOnTheNextFrame) {
+    struct Activator final : Component {
+        Object* target = nullptr;
+        void OnFirstFrame() override { target->SetActive(true); }
+    };
+    engine.time.fixedDeltaTime = 10.0f;
+    Object& sleeper = Make("sleeper");
+    sleeper.SetActive(false);
+    sleeper.AddComponent<HookRecorder>(journal, "sleeper");
+    Frames(1);
+    // Waiting ahead of the activator in the first-frame queue, so the walk has passed it.
+    Make("activator").AddComponent<Activator>().target = &sleeper;
+    Frames(1);
+    EXPECT_EQ(Of("sleeper"), (std::vector<std::string>{"create", "enable"}));
+    Frames(1);
+    EXPECT_EQ(Of("sleeper"), (std::vector<std::string>{"create", "enable", "first", "frame", "late"}));
+}
+
 } // namespace

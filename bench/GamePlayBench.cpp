@@ -1,0 +1,202 @@
+// The whole game played headless through the simulation (autopilot against the opponent, on the
+// real scene), measured against the figures it must hold on one core. Each benchmark reports its
+// figure and its target side by side; the label names the unit.
+
+#include "AllocationCounter.h"
+#include "flow/GameController.h"
+#include "platform/app/HeadlessLoop.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Button.h"
+#include "tools/GameSession.h"
+#include "tools/Simulation.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using Project::Scripts::GameController;
+using Project::Scripts::GameSate;
+using Project::Scripts::Simulation;
+using Clock = std::chrono::steady_clock;
+
+constexpr int32_t Difficulty = 5;
+
+void Report(benchmark::State& state, double figure, double target, const char* unit) {
+    state.counters["figure"] = figure;
+    state.counters["target"] = target;
+    state.SetLabel(unit);
+}
+
+std::unique_ptr<Simulation> OpenOrSkip(benchmark::State& state) {
+    Simulation::Opened opened = Simulation::Open({});
+    if (!opened.simulation) {
+        state.SkipWithError(opened.error.c_str());
+    }
+    return std::move(opened.simulation);
+}
+
+// One match; a stuck one ends the benchmark with its reason, since its figures would mean nothing.
+bool Play(benchmark::State& state, Simulation& simulation, double* gameSeconds = nullptr) {
+    Simulation::Match match = simulation.PlayMatch(Difficulty);
+    if (match.stuck) {
+        state.SkipWithError(("stuck: " + match.stuckReason).c_str());
+        return false;
+    }
+    if (gameSeconds) {
+        *gameSeconds += match.gameSeconds;
+    }
+    return true;
+}
+
+double Seconds(Clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+uint64_t Frames(Simulation& simulation) {
+    return simulation.Session().GetEngine().time.frameCount;
+}
+
+double ResidentMegabytes() {
+    FILE* file = std::fopen("/proc/self/statm", "r");
+    if (!file) {
+        return 0.0;
+    }
+    long pages = 0;
+    long resident = 0;
+    int read = std::fscanf(file, "%ld %ld", &pages, &resident);
+    std::fclose(file);
+    if (read != 2) {
+        return 0.0;
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+bool AtServePrompt(GameController* controller) {
+    return controller != nullptr && controller->gameState == GameSate::Playing &&
+           controller->firstInteractionButton != nullptr &&
+           controller->firstInteractionButton->IsActiveInHierarchy();
+}
+
+// Game seconds per wall second over whole matches.
+void BM_SimulateSpeed(benchmark::State& state) {
+    double game = 0.0;
+    double wall = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Simulation> simulation = OpenOrSkip(state);
+        if (!simulation) {
+            return;
+        }
+        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            if (!Play(state, *simulation, &game)) {
+                return;
+            }
+        }
+        wall += Seconds(Clock::now() - start);
+    }
+    Report(state, game / wall, 1000.0, "game s per wall s");
+}
+BENCHMARK(BM_SimulateSpeed)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Heap allocations per frame over 10,000 frames of play after the first match set the scene up.
+void BM_PlayAllocationsPerFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        std::unique_ptr<Simulation> simulation = OpenOrSkip(state);
+        if (!simulation) {
+            return;
+        }
+        if (!Play(state, *simulation)) {
+            return;
+        }
+        const uint64_t firstFrame = Frames(*simulation);
+        const uint64_t before = Platform::Bench::AllocationCount();
+        while (Frames(*simulation) - firstFrame < 10000) {
+            if (!Play(state, *simulation)) {
+                return;
+            }
+        }
+        const double allocations = static_cast<double>(Platform::Bench::AllocationCount() - before);
+        Report(state, allocations / static_cast<double>(Frames(*simulation) - firstFrame), 0.0,
+               "allocations per frame");
+    }
+}
+BENCHMARK(BM_PlayAllocationsPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// From nothing to the first serve prompt: content, scene, pools, the first level's set-up.
+void BM_StartupToServePrompt(benchmark::State& state) {
+    double total = 0.0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        std::unique_ptr<Simulation> simulation = OpenOrSkip(state);
+        if (!simulation) {
+            return;
+        }
+        Project::Scripts::GameSession& session = simulation->Session();
+        session.Start();
+        const bool reached =
+            session.Loop().RunUntil([&] { return AtServePrompt(session.Controller()); }, 60.0);
+        total += Seconds(Clock::now() - start);
+        if (!reached) {
+            state.SkipWithError("no serve prompt within a minute");
+            return;
+        }
+        state.PauseTiming();
+        simulation.reset();
+        state.ResumeTiming();
+    }
+    Report(state, 1000.0 * total / static_cast<double>(state.iterations()), 50.0, "ms");
+}
+BENCHMARK(BM_StartupToServePrompt)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Wall time of one frame (updates, fixed steps, rays, tweens, deferred calls) in steady play:
+// matches after the first, level-over screens included as a player would see them.
+void BM_SteadyFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        std::unique_ptr<Simulation> simulation = OpenOrSkip(state);
+        if (!simulation) {
+            return;
+        }
+        if (!Play(state, *simulation)) {
+            return;
+        }
+        const uint64_t firstFrame = Frames(*simulation);
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < 3; ++i) {
+            if (!Play(state, *simulation)) {
+                return;
+            }
+        }
+        const double wall = Seconds(Clock::now() - start);
+        Report(state, 1e6 * wall / static_cast<double>(Frames(*simulation) - firstFrame), 100.0,
+               "us per frame");
+    }
+}
+BENCHMARK(BM_SteadyFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Resident memory after N matches of one run; the figure must stay under the target and flat in N.
+void BM_ResidentAfterMatches(benchmark::State& state) {
+    for (auto _ : state) {
+        std::unique_ptr<Simulation> simulation = OpenOrSkip(state);
+        if (!simulation) {
+            return;
+        }
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            if (!Play(state, *simulation)) {
+                return;
+            }
+        }
+        Report(state, ResidentMegabytes(), 60.0, "MB resident");
+    }
+}
+BENCHMARK(BM_ResidentAfterMatches)->Arg(1)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
