@@ -155,13 +155,14 @@ void Simulation::LeaveLevelOver(std::optional<int32_t> difficulty, Match& match)
     }
     // Past the last level the game offers a fresh start instead of a match.
     if (controller->MaxLevelReached()) {
-        while (_session->Controller() == controller) {
+        // A reloaded scene's controller may sit where the old one was: ask the game, not the address.
+        while (_session->Controller()->MaxLevelReached()) {
             if (GameSeconds() > deadline) {
                 match.stuck = true;
                 match.stuckReason = "the all-levels-completed panel never reset the game";
                 return;
             }
-            TapButton(controller->levelCompletedResetButton);
+            TapButton(_session->Controller()->levelCompletedResetButton);
             Step();
         }
         // The fresh record starts at difficulty 0; the debug level change reloads it at ours.

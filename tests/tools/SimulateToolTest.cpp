@@ -3,6 +3,8 @@
 #include "tools/SimulateTool.h"
 
 #include "JsonValue.h"
+#include "TempFolder.h"
+#include "content/ContentLoader.h"
 #include "tools/CommandLine.h"
 
 #include <CLI/CLI.hpp>
@@ -88,6 +90,44 @@ TEST(SimulateTool, TheSameSeedPlaysTheSameMatches) {
         EXPECT_EQ(first.raw[i], second.raw[i]);
     }
     EXPECT_EQ(first.raw.back().rfind("speed: ", 0), 0u) << first.raw.back();
+}
+
+// Past the last level the game offers a fresh start; the simulation takes it and plays on.
+TEST(SimulateTool, PlaysOnPastTheLastLevel) {
+    ToolsTest::TempFolder folder;
+    std::string levels(ContentLoader::EmbeddedLevels());
+    // The first two records only.
+    size_t third = levels.find("[[level]]");
+    for (int i = 0; i < 2 && third != std::string::npos; ++i) {
+        third = levels.find("[[level]]", third + 1);
+    }
+    ASSERT_NE(third, std::string::npos);
+    folder.Write("content/levels.toml", levels.substr(0, third));
+    folder.Write("content/outfits.toml", ContentLoader::EmbeddedOutfits());
+
+    SimulateTool::Options options;
+    options.matches = 6;
+    options.difficulty = 0;
+    options.skill = 1.0f;
+    options.seed = 9;
+    options.json = true;
+    options.content = (folder / "content").string();
+    SimulateRun run = Simulate(options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_GE(run.lines.size(), 6u);
+    int wonLast = 0;
+    int previousLevel = 0;
+    for (size_t i = 0; i < 6; ++i) {
+        const JsonValue& match = run.lines[i];
+        const int level = static_cast<int>(match["level"].number);
+        EXPECT_GE(level, 1);
+        EXPECT_LE(level, 2);
+        if (previousLevel == 2 && level == 1) {
+            ++wonLast;
+        }
+        previousLevel = level;
+    }
+    EXPECT_GE(wonLast, 1) << "the levels began again after the last";
 }
 
 struct BadOptions {
