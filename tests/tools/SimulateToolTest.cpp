@@ -92,6 +92,24 @@ TEST(SimulateTool, TheSameSeedPlaysTheSameMatches) {
     EXPECT_EQ(first.raw.back().rfind("speed: ", 0), 0u) << first.raw.back();
 }
 
+TEST(SimulateTool, TheProgressBarGoesToStandardErrorOnly) {
+    SimulateTool::Options options;
+    options.matches = 2;
+    options.difficulty = 3;
+    options.seed = 4;
+    SimulateRun quiet = Simulate(options);
+    options.progress = true;
+    SimulateRun shown = Simulate(options);
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_TRUE(quiet.err.empty()) << quiet.err;
+    EXPECT_NE(shown.err.find("] 1/2"), std::string::npos) << shown.err;
+    EXPECT_NE(shown.err.find("] 2/2\n"), std::string::npos) << shown.err;
+    ASSERT_EQ(shown.raw.size(), quiet.raw.size());
+    for (size_t i = 0; i + 1 < shown.raw.size(); ++i) {
+        EXPECT_EQ(shown.raw[i], quiet.raw[i]);
+    }
+}
+
 // Past the last level the game offers a fresh start; the simulation takes it and plays on.
 TEST(SimulateTool, PlaysOnPastTheLastLevel) {
     ToolsTest::TempFolder folder;
