@@ -7,6 +7,14 @@
 
 namespace Project::Scripts {
 
+void BrokenFloor::OnCreate() {
+    _asBuilt.Record(GetObject());
+}
+
+void BrokenFloor::OnEnable() {
+    _asBuilt.Restore();
+}
+
 void BrokenFloor::Spawned(std::shared_ptr<Platform::Material> floorMat) {
     for (Platform::MeshRenderer* tile : myTiles) {
         if (tile != nullptr) {
@@ -23,7 +31,7 @@ void BrokenFloor::Spawned(std::shared_ptr<Platform::Material> floorMat) {
 }
 
 void BrokenFloor::DestroyMe() {
-    GetObject().GetScene().Destroy(GetObject());
+    PooledDebris::Return(GetObject());
 }
 
 } // namespace Project::Scripts

@@ -1,8 +1,9 @@
 #pragma once
 // The root of a broken floor patch: its direct children are the tiles. Spawned() colours the tiles
-// with the court material of the half where the floor broke, shrinks them away and removes the
-// whole patch.
+// with the court material of the half where the floor broke, shrinks them away and, at the end of
+// its life, hands the whole patch back to the Debris pool (see PooledDebris).
 
+#include "ball/PooledDebris.h"
 #include "platform/core/Component.h"
 
 #include <memory>
@@ -23,8 +24,14 @@ public:
     // Authored with the scene.
     std::vector<Platform::MeshRenderer*> myTiles;
 
+    void OnCreate() override;
+    void OnEnable() override;
+
     void Spawned(std::shared_ptr<Platform::Material> floorMat);
     void DestroyMe();
+
+private:
+    PooledDebris _asBuilt;
 };
 
 } // namespace Project::Scripts

@@ -1,8 +1,14 @@
 #include "ball/Racket.h"
 
+#include "ball/BrokenRacket.h"
+#include "content/PoolItems.h"
 #include "platform/core/Assert.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/PoolManager.h"
 #include "platform/core/Scene.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 
@@ -18,7 +24,19 @@ constexpr Platform::Vec3 HandEuler{0.0f, 97.0f, 90.0f};
 } // namespace
 
 void Racket::OnCreate() {
-    _myCollider = GetObject().GetComponent<Platform::Collider>();
+    Platform::Object& object = GetObject();
+    _myCollider = object.GetComponent<Platform::Collider>();
+    // Switched off before its creation hooks run, so it never enters the simulation in the hand.
+    object.GetScene().Build([&] {
+        Platform::RigidBodyDef def;
+        def.mass = FallingMass;
+        _myBody = &object.AddComponent<Platform::RigidBody>(def);
+        _myBody->SetEnabled(false);
+    });
+}
+
+bool Racket::IsFalling() const {
+    return _myBody != nullptr && _myBody->IsEnabled();
 }
 
 void Racket::RacketJump(Platform::Object* newParent, Platform::Object* hand) {
@@ -30,11 +48,9 @@ void Racket::RacketJump(Platform::Object* newParent, Platform::Object* hand) {
     _broke = false;
     _handToReturnTo = hand;
     object.SetParent(newParent, true);
-    // A second jump before the first fall ended keeps the body it has.
-    if (_myBody == nullptr) {
-        Platform::RigidBodyDef def;
-        def.mass = FallingMass;
-        _myBody = &object.AddComponent<Platform::RigidBody>(def);
+    // A second jump before the first fall ended keeps the body moving as it is.
+    if (_myBody != nullptr) {
+        _myBody->SetEnabled(true);
     }
     object.SetPosition(hand->GetPosition());
     const Platform::Vec3 e = hand->GetLocalEulerAngles();
@@ -61,12 +77,20 @@ void Racket::OnContact(const Platform::Contact& contact) {
     RemoveBody();
     object.SetLocalScale(Platform::Vec3(0.0f));
     Platform::Object* parent = object.GetParent();
-    if (brokenRacketTemplate && parent != nullptr) {
+    if (brokenRacketTemplate != nullptr && parent != nullptr) {
         const Platform::Vec3 position = object.GetPosition();
         const Platform::Quat rotation = object.GetRotation();
-        Platform::Object& broken = brokenRacketTemplate(object.GetScene(), *parent);
-        broken.SetPosition(position);
-        broken.SetRotation(rotation);
+        // Out of the pool where a new one is meant (see PooledDebris).
+        Platform::Object* broken =
+            GetEngine().Pools().Get(PoolItems::Debris).Spawn(brokenRacketTemplate, *parent);
+        if (broken != nullptr) {
+            broken->SetPosition(position);
+            broken->SetRotation(rotation);
+            auto* pieces = broken->GetComponent<BrokenRacket>();
+            if (pieces != nullptr && racketLook != nullptr && racketLook->SharedMaterial(0) != nullptr) {
+                pieces->SetFrameMaterial(racketLook->SharedMaterial(0));
+            }
+        }
     }
     ResetRacket();
 }
@@ -83,14 +107,14 @@ void Racket::ResetRacket() {
 }
 
 void Racket::RemoveBody() {
-    if (_myBody == nullptr) {
+    if (!IsFalling()) {
         return;
     }
-    // Out of the simulation now: removal itself waits for the end of the frame, and the body must
-    // not carry the racket off the hand in the steps left until then.
+    // Out of the simulation at once: it must not carry the racket off the hand in the steps left
+    // in this frame. At rest for the next fall, which starts as with a new body.
     _myBody->SetEnabled(false);
-    GetObject().RemoveComponent(*_myBody);
-    _myBody = nullptr;
+    _myBody->SetVelocity(Platform::Vec3(0.0f));
+    _myBody->SetAngularVelocity(Platform::Vec3(0.0f));
 }
 
 } // namespace Project::Scripts

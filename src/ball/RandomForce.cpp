@@ -6,6 +6,12 @@
 
 namespace Project::Scripts {
 
+void RandomForce::OnEnable() {
+    // The same moment, and so the same draws in the same order, as for a piece built new.
+    _force = InitialForce;
+    RunFirstFrameAgain();
+}
+
 void RandomForce::OnFirstFrame() {
     Platform::Random& random = GetEngine().random;
     _force *= random.Range(0.7f, 1.4f);

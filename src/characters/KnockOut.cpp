@@ -6,13 +6,15 @@
 #include "characters/CharacterHelpers.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
+#include "content/PoolItems.h"
 #include "flow/Referee.h"
 #include "platform/animation/ActiveRagdoll.h"
 #include "platform/core/Color32.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/PoolManager.h"
 #include "platform/core/Random.h"
-#include "platform/core/Scene.h"
 #include "platform/core/TweenEngine.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/physics/Collider.h"
@@ -195,10 +197,15 @@ void KnockOut::BreakFloor(Character& character) {
     }
     Object& root = RootOf(character);
     const Vec3 at = root.GetPosition();
-    Platform::Scene& scene = character.GetEngine().GetScene();
-    // A fresh object, not a pooled one: it removes itself when its tiles have gone.
-    Object* floor = nullptr;
-    scene.Build([&] { floor = &character.brokenFloorTemplate(scene, *root.GetParent()); });
+    // Out of the pool where a new one is meant (see PooledDebris); it goes back when its tiles
+    // have gone.
+    Object* floor = character.GetEngine()
+                        .Pools()
+                        .Get(PoolItems::Debris)
+                        .Spawn(character.brokenFloorTemplate, *root.GetParent());
+    if (floor == nullptr) {
+        return;
+    }
     floor->SetPosition({at.x, FloorHeight, at.z});
     floor->SetRotation(Platform::QuatIdentity());
     if (auto* broken = floor->template GetComponent<BrokenFloor>()) {

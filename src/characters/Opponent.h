@@ -9,7 +9,6 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/core/ObjectPool.h"
 #include "platform/core/TweenHandle.h"
 #include "platform/physics/PhysicMaterial.h"
 
@@ -63,7 +62,7 @@ public:
     Platform::Object* racketHand = nullptr;
     Platform::Animator* myAnimator = nullptr;
     Referee* referee = nullptr;
-    Platform::ObjectPool::Template brokenFloorTemplate;
+    const char* brokenFloorTemplate = nullptr; // the Debris pool's broken floor item
     VisitorController* visitorController = nullptr;
     Platform::Collider* topWall = nullptr;
     Platform::ParticleSystem* smokeTrail1 = nullptr;

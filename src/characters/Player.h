@@ -12,7 +12,6 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/core/ObjectPool.h"
 #include "platform/core/TweenHandle.h"
 #include "platform/physics/PhysicMaterial.h"
 
@@ -63,7 +62,7 @@ public:
     Platform::MeshRenderer* indicatorBadRight = nullptr;
     Platform::ParticleSystem* moveParticle = nullptr; // dust while walking
     float speed = 0.0f;                               // walking speed factor
-    Platform::ObjectPool::Template brokenFloorTemplate;
+    const char* brokenFloorTemplate = nullptr;        // the Debris pool's broken floor item
     Platform::ActiveRagdoll* myRagdoll = nullptr;
     Racket* myRacket = nullptr;
     Platform::Object* racketHand = nullptr;

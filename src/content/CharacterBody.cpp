@@ -4,6 +4,9 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Project::Scripts {
 
 namespace {
@@ -32,13 +35,15 @@ void CharacterBody::SetSharedMaterial(std::shared_ptr<Platform::Material> materi
     Apply(slot);
 }
 
-std::vector<std::shared_ptr<Platform::Material>> CharacterBody::SharedMaterials() const {
-    return {_slots, _slots + SlotCount};
+CharacterBody::Materials CharacterBody::SharedMaterials() const {
+    Materials materials;
+    std::copy(std::begin(_slots), std::end(_slots), materials.begin());
+    return materials;
 }
 
-void CharacterBody::SetSharedMaterials(std::vector<std::shared_ptr<Platform::Material>> materials) {
+void CharacterBody::SetSharedMaterials(std::span<const std::shared_ptr<Platform::Material>> materials) {
     for (size_t slot = 0; slot < SlotCount && slot < materials.size(); ++slot) {
-        SetSharedMaterial(std::move(materials[slot]), slot);
+        SetSharedMaterial(materials[slot], slot);
     }
 }
 
@@ -56,7 +61,7 @@ Platform::Material& CharacterBody::GetMaterial(size_t slot) {
     return *_slots[slot];
 }
 
-std::vector<std::shared_ptr<Platform::Material>> CharacterBody::GetMaterials() {
+CharacterBody::Materials CharacterBody::GetMaterials() {
     for (size_t slot = 0; slot < SlotCount; ++slot) {
         GetMaterial(slot);
     }

@@ -7,8 +7,10 @@
 
 #include "platform/core/Component.h"
 
+#include <array>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Platform {
@@ -30,6 +32,8 @@ public:
         Platform::MeshRenderer* renderer;
         size_t slot;
     };
+    // One material per slot, held by the caller: reading and writing them all allocates nothing.
+    using Materials = std::array<std::shared_ptr<Platform::Material>, SlotCount>;
 
     // The part takes the slot's current material at once.
     void AddPart(Platform::MeshRenderer& renderer, size_t slot);
@@ -38,11 +42,12 @@ public:
     size_t MaterialCount() const { return SlotCount; }
     const std::shared_ptr<Platform::Material>& SharedMaterial(size_t slot) const;
     void SetSharedMaterial(std::shared_ptr<Platform::Material> material, size_t slot);
-    std::vector<std::shared_ptr<Platform::Material>> SharedMaterials() const;
+    Materials SharedMaterials() const;
     // Slots beyond the list keep their material; entries beyond the slots are ignored.
-    void SetSharedMaterials(std::vector<std::shared_ptr<Platform::Material>> materials);
+    void SetSharedMaterials(std::span<const std::shared_ptr<Platform::Material>> materials);
     Platform::Material& GetMaterial(size_t slot);
-    std::vector<std::shared_ptr<Platform::Material>> GetMaterials();
+    // The body's own copy of every slot's material, made where it has none yet.
+    Materials GetMaterials();
 
 private:
     void Apply(size_t slot);

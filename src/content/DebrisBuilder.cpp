@@ -23,6 +23,7 @@
 #include <cmath>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace Project::Scripts {
 
@@ -89,9 +90,10 @@ void WireCharacter(CharacterParts& parts, Character& character) {
         return;
     }
     auto& racket = parts.racket->AddComponent<Racket>();
-    racket.brokenRacketTemplate = DebrisBuilder::BrokenRacketTemplate(parts.racketRenderer);
+    racket.brokenRacketTemplate = "BrokenRacket";
+    racket.racketLook = parts.racketRenderer;
     character.myRacket = &racket;
-    character.brokenFloorTemplate = &DebrisBuilder::BuildBrokenFloor;
+    character.brokenFloorTemplate = "BrokenFloor";
     auto& spine = parts.rig.spine->AddComponent<Spine>();
     if constexpr (std::is_same_v<Character, Player>) {
         spine.player = &character;
@@ -134,8 +136,10 @@ Object& DebrisBuilder::BuildBrokenRacket(Platform::Scene& scene, Object& parent,
         Object& root = scene.CreateObject("BrokenRacket", &parent);
         auto strings = scene.GetEngine().System<SceneAssets>().strings;
         const Vec3 zAxis{0.0f, 0.0f, 1.0f};
-        Piece(scene, root, "Grip", {{0.0f, 0.12f, 0.0f}, Platform::QuatIdentity(), {0.045f, 0.2f, 0.045f}},
-              RacketPieceMass, false, frameMat);
+        std::vector<Platform::MeshRenderer*> frame;
+        frame.push_back(&Piece(scene, root, "Grip",
+                               {{0.0f, 0.12f, 0.0f}, Platform::QuatIdentity(), {0.045f, 0.2f, 0.045f}},
+                               RacketPieceMass, false, frameMat));
         // Shards round the oval head, each lying along its stretch of the rim, with gaps between.
         for (int shard = 0; shard < FrameShards; ++shard) {
             const float angle = 6.2831853f * (static_cast<float>(shard) + 0.5f) / FrameShards;
@@ -143,9 +147,10 @@ Object& DebrisBuilder::BuildBrokenRacket(Platform::Scene& scene, Object& parent,
                                 0.0f};
             // Turns the shard's long side (+y) onto the rim's tangent.
             const float tangent = std::atan2(HeadRadiusY * std::cos(angle), -HeadRadiusX * std::sin(angle));
-            Piece(scene, root, "Frame" + std::to_string(shard),
-                  {position, glm::angleAxis(tangent - 1.5707963f, zAxis), {0.035f, 0.13f, 0.035f}},
-                  RacketPieceMass, false, frameMat);
+            frame.push_back(
+                &Piece(scene, root, "Frame" + std::to_string(shard),
+                       {position, glm::angleAxis(tangent - 1.5707963f, zAxis), {0.035f, 0.13f, 0.035f}},
+                       RacketPieceMass, false, frameMat));
         }
         for (float side : {-1.0f, 1.0f}) {
             Piece(scene, root, side < 0.0f ? "StringsLeft" : "StringsRight",
@@ -154,20 +159,15 @@ Object& DebrisBuilder::BuildBrokenRacket(Platform::Scene& scene, Object& parent,
                    {0.11f, 0.17f, 0.01f}},
                   RacketPieceMass, false, strings);
         }
-        root.AddComponent<BrokenRacket>();
+        root.AddComponent<BrokenRacket>().myFrame = std::move(frame);
         built = &root;
     });
     return *built;
 }
 
-Platform::ObjectPool::Template DebrisBuilder::BrokenRacketTemplate(const Platform::MeshRenderer* racketLook) {
-    return [racketLook](Platform::Scene& scene, Object& parent) -> Object& {
-        std::shared_ptr<Platform::Material> frame = racketLook ? racketLook->SharedMaterial(0) : nullptr;
-        if (!frame) {
-            frame = scene.GetEngine().System<Platform::MaterialLibrary>().Load("RacketYellow");
-        }
-        return BuildBrokenRacket(scene, parent, std::move(frame));
-    };
+Object& DebrisBuilder::BuildPlainBrokenRacket(Platform::Scene& scene, Object& parent) {
+    return BuildBrokenRacket(scene, parent,
+                             scene.GetEngine().System<Platform::MaterialLibrary>().Load("RacketYellow"));
 }
 
 void DebrisBuilder::Wire(CharacterParts& parts, Player& player) {

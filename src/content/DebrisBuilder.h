@@ -1,17 +1,14 @@
 #pragma once
-// The debris of a knock-out, made fresh for each one: the broken racket that takes the racket's
-// place when it shatters and the broken floor patch a character leaves where it takes off and
-// lands. Each is a root object with its pieces as direct children, every piece a small rigid body
-// on the debris layer with a random push. Also puts the racket and the spine's landing relay on a
-// character and hands the character its racket and its broken-floor template.
-
-#include "platform/core/ObjectPool.h"
+// The debris of a knock-out, the Debris pool's items (see PooledDebris): the broken racket that
+// takes the racket's place when it shatters and the broken floor patch a character leaves where it
+// takes off and lands. Each is a root object with its pieces as direct children, every piece a
+// small rigid body on the debris layer with a random push. Also puts the racket and the spine's
+// landing relay on a character and hands the character its racket and its broken-floor item.
 
 #include <memory>
 
 namespace Platform {
 class Material;
-class MeshRenderer;
 class Object;
 class Scene;
 } // namespace Platform
@@ -39,8 +36,9 @@ public:
     // the frame pieces wear frameMat.
     static Platform::Object& BuildBrokenRacket(Platform::Scene& scene, Platform::Object& parent,
                                                std::shared_ptr<Platform::Material> frameMat);
-    // Broken rackets in the colour the racket wears when it shatters.
-    static Platform::ObjectPool::Template BrokenRacketTemplate(const Platform::MeshRenderer* racketLook);
+    // The pool's broken racket, in the default racket colour until a racket that shatters dresses
+    // it in its own.
+    static Platform::Object& BuildPlainBrokenRacket(Platform::Scene& scene, Platform::Object& parent);
 
     static void Wire(CharacterParts& parts, Player& player);
     static void Wire(CharacterParts& parts, Opponent& opponent);

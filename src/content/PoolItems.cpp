@@ -2,6 +2,7 @@
 
 #include "ball/Ball.h"
 #include "content/CharacterRig.h"
+#include "content/DebrisBuilder.h"
 #include "content/EffectTemplates.h"
 #include "content/GameLayers.h"
 #include "content/SceneAssets.h"
@@ -84,6 +85,10 @@ void PoolItems::Build(Platform::Engine& engine) {
     particles.AddItem("TextEffect", &BuildTextEffect, 3);
     // The scene's wiring preloads as many as the largest reward of its records can pay.
     particles.AddItem("RewardCoin", &BuildRewardCoin, 0);
+
+    Platform::ObjectPool& debris = pools.CreatePool(Debris);
+    debris.AddItem("BrokenFloor", &DebrisBuilder::BuildBrokenFloor, 2 * KnockOutsAtOnce);
+    debris.AddItem("BrokenRacket", &DebrisBuilder::BuildPlainBrokenRacket, KnockOutsAtOnce);
 }
 
 Object& PoolItems::BuildBall(Platform::Scene& scene, Object& parent) {

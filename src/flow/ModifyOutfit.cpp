@@ -10,21 +10,9 @@
 #include "platform/graphics/MaterialLibrary.h"
 #include "platform/graphics/MeshRenderer.h"
 
+#include <array>
+
 namespace Project::Scripts {
-
-namespace {
-using Materials = std::vector<std::shared_ptr<Platform::Material>>;
-
-void PutAt(Materials& materials, int32_t slot, const std::shared_ptr<Platform::Material>& material) {
-    if (slot < 0) {
-        return;
-    }
-    if (static_cast<size_t>(slot) >= materials.size()) {
-        materials.resize(static_cast<size_t>(slot) + 1);
-    }
-    materials[static_cast<size_t>(slot)] = material;
-}
-} // namespace
 
 void ModifyOutfit::OnCreate() {
     auto& library = GetEngine().System<Platform::MaterialLibrary>();
@@ -49,13 +37,27 @@ void ModifyOutfit::SetOutfit(bool editor) {
         }
     }
 
-    // At run time the body's own materials, in the preview the model's shared ones.
-    Materials materials = editor ? character->SharedMaterials() : character->GetMaterials();
-    PutAt(materials, rendererPantsIndex, outfit->pants);
-    PutAt(materials, rendererShirtIndex, outfit->shirt);
-    PutAt(materials, rendererSkinIndex, outfit->skin);
-    PutAt(materials, rendererShoesIndex, outfit->shoes);
-    character->SetSharedMaterials(std::move(materials));
+    // A slot an index names wears the outfit's material, the last of those naming it. At run time a
+    // slot no index names wears the body's own copy of its material, in the preview the model's
+    // shared one. Copies are made for those slots only: one for a slot about to be dressed would be
+    // thrown away at once, at every set-up.
+    std::array<const std::shared_ptr<Platform::Material>*, CharacterBody::SlotCount> worn{};
+    const auto wear = [&worn](int32_t slot, const std::shared_ptr<Platform::Material>& material) {
+        if (slot >= 0 && static_cast<size_t>(slot) < worn.size()) {
+            worn[static_cast<size_t>(slot)] = &material;
+        }
+    };
+    wear(rendererPantsIndex, outfit->pants);
+    wear(rendererShirtIndex, outfit->shirt);
+    wear(rendererSkinIndex, outfit->skin);
+    wear(rendererShoesIndex, outfit->shoes);
+    for (size_t slot = 0; slot < worn.size(); ++slot) {
+        if (worn[slot] != nullptr) {
+            character->SetSharedMaterial(*worn[slot], slot);
+        } else if (!editor) {
+            character->GetMaterial(slot);
+        }
+    }
 
     racket->SetSharedMaterial(outfit->racket);
     for (Platform::Object* piece : hair) {

@@ -41,19 +41,21 @@ protected:
         const char* name;
         CharacterParts* parts;
         Racket* myRacket;
-        const Platform::ObjectPool::Template* brokenFloorTemplate;
+        const char* brokenFloorTemplate;
         Player* player;
         Opponent* opponent;
     };
     Side PlayerSide() {
         auto* player = parts.player.character->GetComponent<Player>();
-        return {"player", &parts.player, player->myRacket, &player->brokenFloorTemplate, player, nullptr};
+        return {"player", &parts.player, player->myRacket, player->brokenFloorTemplate, player, nullptr};
     }
     Side OpponentSide() {
         auto* opponent = parts.opponent.character->GetComponent<Opponent>();
-        return {"opponent", &parts.opponent, opponent->myRacket, &opponent->brokenFloorTemplate,
+        return {"opponent", &parts.opponent, opponent->myRacket, opponent->brokenFloorTemplate,
                 nullptr,    opponent};
     }
+
+    Platform::ObjectPool& Debris() { return engine.Pools().Get(PoolItems::Debris); }
 
     bool Sounding(float volume) const {
         for (Platform::AudioSource* source : parts.audio.sfxSources) {
@@ -80,7 +82,9 @@ TEST_F(DebrisScene, EachCharacterHasItsRacketSpineRelayAndFloorTemplate) {
         ASSERT_NE(side.myRacket, nullptr);
         EXPECT_EQ(&side.myRacket->GetObject(), side.parts->racket);
         EXPECT_TRUE(static_cast<bool>(side.myRacket->brokenRacketTemplate));
-        EXPECT_TRUE(static_cast<bool>(*side.brokenFloorTemplate));
+        ASSERT_NE(side.brokenFloorTemplate, nullptr);
+        EXPECT_TRUE(Debris().HasItem(side.brokenFloorTemplate));
+        EXPECT_TRUE(Debris().HasItem(side.myRacket->brokenRacketTemplate));
         EXPECT_TRUE(side.parts->racketCollider->IsTrigger()) << "in the hand until a fall";
 
         auto* spine = side.parts->rig.spine->GetComponent<Spine>();
@@ -127,7 +131,9 @@ TEST_F(DebrisScene, ARacketFallsFromTheHandShattersOnTheCourtAndItsPiecesGo) {
 
         Seconds(1.6);
         EXPECT_EQ(FindBroken(*side.parts->group), nullptr);
-        EXPECT_EQ(GetScene().ObjectCount(), before);
+        EXPECT_FALSE(Debris().IsSpawned(*broken)) << "back in the pool";
+        EXPECT_EQ(broken->GetParent(), &Debris().Root());
+        EXPECT_EQ(GetScene().ObjectCount(), before) << "nothing built";
         racket.GetObject().SetLocalScale(Vec3(0.3184173f)); // as the recovery does
     }
 }
@@ -137,7 +143,9 @@ TEST_F(DebrisScene, ABrokenFloorMadeByACharacterLiesOnTheCourtInItsHalfsColour) 
         SCOPED_TRACE(side.name);
         const Vec3 rootAt = side.parts->root->GetPosition();
         const size_t before = GetScene().ObjectCount();
-        Object& floor = (*side.brokenFloorTemplate)(GetScene(), *side.parts->group);
+        Object* spawned = Debris().Spawn(side.brokenFloorTemplate, *side.parts->group);
+        ASSERT_NE(spawned, nullptr);
+        Object& floor = *spawned;
         floor.SetPosition({rootAt.x, 0.1f, rootAt.z});
         floor.SetRotation(Platform::QuatIdentity());
         auto half = (side.player ? parts.court.playerHalf : parts.court.opponentHalf)->SharedMaterial(0);
@@ -153,7 +161,8 @@ TEST_F(DebrisScene, ABrokenFloorMadeByACharacterLiesOnTheCourtInItsHalfsColour) 
             EXPECT_LT(tile->GetPosition().y, 0.2f) << tile->name;
         }
         Seconds(0.9);
-        EXPECT_EQ(GetScene().ObjectCount(), before);
+        EXPECT_FALSE(Debris().IsSpawned(floor)) << "back in the pool";
+        EXPECT_EQ(GetScene().ObjectCount(), before) << "nothing built";
     }
 }
 

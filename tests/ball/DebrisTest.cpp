@@ -7,7 +7,10 @@
 #include "content/DebrisBuilder.h"
 #include "content/GameLayers.h"
 #include "content/NamedMaterials.h"
+#include "content/PoolItems.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/PoolManager.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MaterialLibrary.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -18,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -26,6 +30,7 @@ using Platform::Vec3;
 using Project::Scripts::BrokenFloor;
 using Project::Scripts::DebrisBuilder;
 using Project::Scripts::GameLayers;
+using Project::Scripts::PoolItems;
 using Project::Scripts::RandomForce;
 
 class Debris : public Support::EngineFixture {
@@ -174,6 +179,102 @@ TEST_F(Debris, SettlesOnTheFloorNearWhereItWasMade) {
         }
         Seconds(1.0);
     }
+}
+
+// The pool's debris, as the game takes it out: a second use plays as the first did.
+class DebrisReuse : public Debris {
+protected:
+    DebrisReuse() {
+        Platform::ObjectPool& pool = engine.Pools().CreatePool(PoolItems::Debris);
+        pool.AddItem("BrokenFloor", &DebrisBuilder::BuildBrokenFloor, 1);
+        pool.AddItem("BrokenRacket", &DebrisBuilder::BuildPlainBrokenRacket, 1);
+    }
+    Platform::ObjectPool& Pool() { return engine.Pools().Get(PoolItems::Debris); }
+
+    // At the same phase of the fixed steps each time, so that two uses can be compared step by step.
+    Object& Take(const char* item, const std::shared_ptr<Platform::Material>& material) {
+        engine.time.fixedAccumulator = 0.0;
+        Object* made = Pool().Spawn(item, *side);
+        EXPECT_NE(made, nullptr);
+        made->SetPosition({1.0f, 0.1f, 2.0f});
+        made->SetRotation(Platform::QuatIdentity());
+        if (auto* floor = made->GetComponent<BrokenFloor>()) {
+            floor->Spawned(material);
+        } else {
+            made->GetComponent<Project::Scripts::BrokenRacket>()->SetFrameMaterial(material);
+        }
+        return *made;
+    }
+
+    struct Moment {
+        std::vector<Vec3> positions;
+        std::vector<Vec3> scales;
+        std::vector<float> forces;
+    };
+    static Moment Look(const Object& made) {
+        Moment moment;
+        for (const Object* piece : made.Children()) {
+            moment.positions.push_back(piece->GetPosition());
+            moment.scales.push_back(piece->GetLocalScale());
+            moment.forces.push_back(piece->GetComponent<RandomForce>()->GetForce());
+        }
+        return moment;
+    }
+};
+
+TEST_F(DebrisReuse, ASecondUseLooksMovesAndGoesAsTheFirst) {
+    struct Case {
+        const char* item;
+        float lifeTime;
+    };
+    auto first = std::make_shared<Platform::Material>("First", Platform::Vec4(1.0f));
+    auto second = std::make_shared<Platform::Material>("Second", Platform::Vec4(0.5f));
+    for (const Case& c : {Case{"BrokenFloor", BrokenFloor::LifeTime}, Case{"BrokenRacket", 1.5f}}) {
+        SCOPED_TRACE(c.item);
+        const size_t objects = GetScene().ObjectCount();
+        Moment moments[2][2];
+        std::vector<Vec3> shrunk[2];
+        Object* uses[2] = {nullptr, nullptr};
+        for (int use = 0; use < 2; ++use) {
+            SCOPED_TRACE(use == 0 ? "first use" : "second use");
+            engine.random.Seed(4242);
+            Object& made = Take(c.item, use == 0 ? first : second);
+            uses[use] = &made;
+            for (Object* piece : made.Children()) {
+                Support::ExpectNear(piece->GetLocalScale(), Vec3(1.0f), 0.0f);
+                auto* body = piece->GetComponent<Platform::RigidBody>();
+                EXPECT_TRUE(body->IsInWorld());
+                Support::ExpectNear(body->GetVelocity(), Vec3(0.0f), 0.0f);
+            }
+            const auto* renderer = made.GetChild(0)->GetComponent<Platform::MeshRenderer>();
+            EXPECT_EQ(renderer->SharedMaterial(0), use == 0 ? first : second);
+            Seconds(0.5);
+            moments[use][0] = Look(made);
+            Seconds(c.lifeTime - 1.05); // at rest, before the shrinking
+            moments[use][1] = Look(made);
+            Seconds(0.5);
+            shrunk[use] = Look(made).scales;
+            ASSERT_TRUE(Pool().IsSpawned(made)) << "still out just before its life ends";
+            Seconds(0.1);
+            EXPECT_FALSE(Pool().IsSpawned(made));
+            EXPECT_EQ(made.GetParent(), &Pool().Root());
+            EXPECT_EQ(made.GetChild(0)->GetComponent<Platform::RigidBody>()->IsInWorld(), false);
+        }
+        EXPECT_EQ(uses[1], uses[0]) << "the same instance again";
+        EXPECT_EQ(shrunk[1], shrunk[0]) << "the same shrinking";
+        for (int at = 0; at < 2; ++at) {
+            SCOPED_TRACE(at);
+            const Moment& was = moments[0][at];
+            const Moment& is = moments[1][at];
+            ASSERT_EQ(is.positions.size(), was.positions.size());
+            for (size_t piece = 0; piece < was.positions.size(); ++piece) {
+                Support::ExpectNear(is.positions[piece], was.positions[piece], 1e-3f);
+                EXPECT_FLOAT_EQ(is.forces[piece], was.forces[piece]) << "the same push";
+            }
+        }
+        EXPECT_EQ(GetScene().ObjectCount(), objects) << "nothing built or destroyed";
+    }
+    EXPECT_EQ(Pool().InstanceCount(), 2u);
 }
 
 class Push : public Support::EngineFixture {

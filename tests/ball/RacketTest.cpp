@@ -3,14 +3,20 @@
 
 #include "ball/Racket.h"
 
+#include "content/PoolItems.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/PoolManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "support/EngineFixture.h"
+#include "support/HookRecorder.h"
 #include "support/VectorExpect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,11 +49,27 @@ protected:
         object->AddComponent<Platform::BoxCollider>(Vec3(1.1f, 2.4f, 0.25f), Vec3(0.0f, 1.05f, 0.0f))
             .SetTrigger(true);
         racket = &object->AddComponent<Racket>();
-        racket->brokenRacketTemplate = [this](Platform::Scene& scene, Object& parent) -> Object& {
-            Object& made = scene.CreateObject("Broken", &parent);
-            broken.push_back(made.GetRef());
-            return made;
-        };
+        racket->brokenRacketTemplate = "Broken";
+        engine.Pools()
+            .CreatePool(Project::Scripts::PoolItems::Debris)
+            .AddItem("Broken", [this](Platform::Scene& scene, Object& parent) -> Object& {
+                Object& made = scene.CreateObject("Broken", &parent);
+                made.AddComponent<Support::HookRecorder>(journal, "broken");
+                return made;
+            });
+    }
+
+    // Broken rackets taken out of the pool so far.
+    size_t Shattered() const {
+        return static_cast<size_t>(std::count(journal.begin(), journal.end(), "broken:enable"));
+    }
+    Object* BrokenOut() const {
+        for (Object* child : group->Children()) {
+            if (child->name == "Broken") {
+                return child;
+            }
+        }
+        return nullptr;
     }
 
     Object& Ledge(float top) {
@@ -70,7 +92,7 @@ protected:
     Object* hand = nullptr;
     Object* object = nullptr;
     Racket* racket = nullptr;
-    std::vector<Platform::ObjectRef> broken;
+    std::vector<std::string> journal;
 };
 
 TEST_F(RacketFall, LeavesTheHandAsABodyOfMassTwoTurnedFromTheHandsAngles) {
@@ -83,8 +105,9 @@ TEST_F(RacketFall, LeavesTheHandAsABodyOfMassTwoTurnedFromTheHandsAngles) {
     const Vec3 e = HandEuler;
     EXPECT_TRUE(SameRotation(object->GetRotation(),
                              Platform::EulerToQuat({93.877f - e.x, 208.045f - e.y, 28.03899f - e.z})));
-    auto* body = object->GetComponent<Platform::RigidBody>();
+    auto* body = racket->GetBody();
     ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->IsInWorld());
     EXPECT_FLOAT_EQ(body->GetMass(), 2.0f);
     EXPECT_FALSE(object->GetComponent<Platform::BoxCollider>()->IsTrigger());
     EXPECT_EQ(racket->GetHandToReturnTo(), hand);
@@ -92,7 +115,7 @@ TEST_F(RacketFall, LeavesTheHandAsABodyOfMassTwoTurnedFromTheHandsAngles) {
     Seconds(0.3);
     EXPECT_LT(object->GetPosition().y, handPosition.y - 0.2f) << "it falls from rest";
     EXPECT_NEAR(object->GetPosition().x, handPosition.x, 0.01f);
-    EXPECT_TRUE(broken.empty());
+    EXPECT_EQ(Shattered(), 0u);
 }
 
 // Where the first contact happens decides: above 3.0 the racket lies there whole, still a body.
@@ -106,7 +129,7 @@ TEST_F(RacketFall, BreaksOnlyOnAContactAtAHeightOfThreeOrLess) {
         Object& ledge = Ledge(c.ledgeTop);
         JumpFrom(c.ledgeTop + 1.0f, 1.5);
         EXPECT_EQ(racket->HasBroke(), c.breaks);
-        EXPECT_EQ(broken.size(), c.breaks ? 1u : 0u);
+        EXPECT_EQ(Shattered(), c.breaks ? 1u : 0u);
         EXPECT_EQ(racket->IsFalling(), !c.breaks);
         EXPECT_EQ(IsBack(), c.breaks);
         if (!c.breaks) {
@@ -116,7 +139,7 @@ TEST_F(RacketFall, BreaksOnlyOnAContactAtAHeightOfThreeOrLess) {
         GetScene().Destroy(ledge);
         racket->ResetRacket();
         object->SetLocalScale(Vec3(InHandScale));
-        broken.clear();
+        journal.clear();
         Frames(1);
     }
 }
@@ -128,14 +151,14 @@ TEST_F(RacketFall, KeepsFallingAfterAHighContactAndBreaksOnTheGround) {
     ledge.SetActive(false);
     Seconds(1.5);
     EXPECT_TRUE(racket->HasBroke());
-    ASSERT_EQ(broken.size(), 1u);
+    ASSERT_EQ(Shattered(), 1u);
 }
 
 TEST_F(RacketFall, ShattersIntoOneBrokenRacketWhereItLayAndReturnsToTheHandAtScaleZero) {
     JumpFrom(1.5f, 1.5);
     ASSERT_TRUE(racket->HasBroke());
-    ASSERT_EQ(broken.size(), 1u);
-    Object* made = GetScene().Resolve(broken.front());
+    ASSERT_EQ(Shattered(), 1u);
+    Object* made = BrokenOut();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetParent(), group);
     EXPECT_LT(made->GetPosition().y, 0.5f) << "at the racket's place on the floor";
@@ -146,14 +169,16 @@ TEST_F(RacketFall, ShattersIntoOneBrokenRacketWhereItLayAndReturnsToTheHandAtSca
     EXPECT_TRUE(SameRotation(object->GetLocalRotation(), Platform::EulerToQuat({0.0f, 97.0f, 90.0f})));
     Support::ExpectNear(object->GetLocalScale(), Vec3(0.0f), 0.0f);
     EXPECT_TRUE(object->GetComponent<Platform::BoxCollider>()->IsTrigger());
-    EXPECT_EQ(object->GetComponent<Platform::RigidBody>(), nullptr) << "the body is gone";
+    ASSERT_NE(racket->GetBody(), nullptr);
+    EXPECT_FALSE(racket->GetBody()->IsEnabled()) << "the body is switched off";
+    EXPECT_FALSE(racket->GetBody()->IsInWorld());
 
     // Nothing carries it off the hand any more.
     hand->SetPosition({-1.0f, 1.0f, 3.0f});
     Seconds(0.5);
     EXPECT_TRUE(IsBack());
     Support::ExpectNear(object->GetPosition(), hand->TransformPoint({0.00124f, 0.001f, 0.0063f}), 1e-3f);
-    EXPECT_EQ(broken.size(), 1u);
+    EXPECT_EQ(Shattered(), 1u);
 }
 
 TEST_F(RacketFall, ASecondContactOfTheSameFallIsIgnored) {
@@ -163,7 +188,7 @@ TEST_F(RacketFall, ASecondContactOfTheSameFallIsIgnored) {
     ground.other = GetScene().Find("Floor");
     racket->OnContact(ground);
     racket->OnContact(ground);
-    EXPECT_EQ(broken.size(), 1u);
+    EXPECT_EQ(Shattered(), 1u);
     // Several physics steps in one frame: the body it had must not carry it off the hand.
     engine.Step(0.1f);
     EXPECT_TRUE(IsBack());
@@ -174,7 +199,7 @@ TEST_F(RacketFall, ASecondContactOfTheSameFallIsIgnored) {
     racket->RacketJump(group, hand);
     EXPECT_FALSE(racket->HasBroke());
     racket->OnContact(ground);
-    EXPECT_EQ(broken.size(), 2u);
+    EXPECT_EQ(Shattered(), 2u);
 }
 
 // In the hand the racket is a trigger: pieces flying through it are no fall's contact.
@@ -188,7 +213,7 @@ TEST_F(RacketFall, ContactsInTheHandDoNotBreakIt) {
     EXPECT_FALSE(racket->HasBroke());
     EXPECT_TRUE(IsBack());
     EXPECT_FLOAT_EQ(object->GetLocalScale().x, InHandScale);
-    EXPECT_TRUE(broken.empty());
+    EXPECT_EQ(Shattered(), 0u);
 }
 
 TEST_F(RacketFall, ResettingWithoutABodyOrBeforeAnyJumpIsHarmless) {
@@ -205,8 +230,42 @@ TEST_F(RacketFall, ResettingWithoutABodyOrBeforeAnyJumpIsHarmless) {
     EXPECT_TRUE(IsBack());
     EXPECT_FALSE(racket->IsFalling());
     Frames(1);
-    EXPECT_EQ(object->GetComponent<Platform::RigidBody>(), nullptr);
+    EXPECT_FALSE(racket->GetBody()->IsInWorld());
     EXPECT_NEAR(object->GetLossyScale().x, InHandScale, 1e-4f);
+}
+
+// One body for the racket's whole life: off in the hand, on for each fall. Every fall from the
+// same hand starts from rest and follows the same path, whatever the last one left in the body.
+TEST_F(RacketFall, KeepsOneBodyAndEveryFallStartsFromRest) {
+    Platform::RigidBody* body = racket->GetBody();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->IsEnabled()) << "off in the hand";
+    EXPECT_FALSE(body->IsInWorld());
+    std::vector<Vec3> paths[2];
+    for (std::vector<Vec3>& path : paths) {
+        hand->SetPosition({0.3f, 2.5f, 2.0f});
+        engine.time.fixedAccumulator = 0.0;
+        racket->RacketJump(group, hand);
+        for (int frame = 0; frame < 60; ++frame) {
+            Frames(1);
+            path.push_back(object->GetPosition());
+        }
+        ASSERT_TRUE(racket->HasBroke());
+        EXPECT_EQ(std::count_if(object->Components().begin(), object->Components().end(),
+                                [](const auto& component) {
+                                    return dynamic_cast<Platform::RigidBody*>(component.get()) != nullptr;
+                                }),
+                  1);
+        EXPECT_EQ(racket->GetBody(), body) << "the same body";
+        EXPECT_FALSE(body->IsInWorld());
+        object->SetLocalScale(Vec3(InHandScale));
+        Frames(1);
+    }
+    ASSERT_EQ(paths[0].size(), paths[1].size());
+    for (size_t i = 0; i < paths[0].size(); ++i) {
+        Support::ExpectNear(paths[1][i], paths[0][i], 1e-4f);
+    }
+    EXPECT_EQ(Shattered(), 2u);
 }
 
 } // namespace

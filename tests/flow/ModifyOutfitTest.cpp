@@ -97,6 +97,35 @@ TEST_F(Dressing, AModelOutsideTheMatchIsDressedFromItsOwnOutfitAndLeavesTheCourt
     EXPECT_EQ(Vec3(Court("CourtOpponentMat")->color), courts[1]);
 }
 
+// A slot named twice wears the later index's material; a slot no index names wears the body's own
+// copy of what it wore, made once and kept through later set-ups.
+TEST_F(Dressing, ASlotNoIndexNamesKeepsOneOwnCopyOfItsMaterial) {
+    StartGame();
+    ModifyOutfit& dress = *game.playerOutfit;
+    const Outfit& worn = *dress.outfit;
+    dress.rendererSkinIndex = static_cast<int32_t>(CharacterBody::PantsSlot);
+    dress.rendererShoesIndex = -1;
+    dress.SetOutfit(false);
+    CharacterBody& body = *dress.character;
+    EXPECT_EQ(body.SharedMaterial(CharacterBody::PantsSlot), worn.skin);
+    EXPECT_EQ(body.SharedMaterial(CharacterBody::ShirtSlot), worn.shirt);
+    const struct {
+        size_t slot;
+        const std::shared_ptr<Platform::Material>& was;
+    } own[] = {{CharacterBody::SkinSlot, worn.skin}, {CharacterBody::ShoesSlot, worn.shoes}};
+    std::shared_ptr<Platform::Material> copies[2];
+    for (size_t i = 0; i < 2; ++i) {
+        copies[i] = body.SharedMaterial(own[i].slot);
+        ASSERT_NE(copies[i], nullptr);
+        EXPECT_NE(copies[i], own[i].was);
+        EXPECT_EQ(copies[i]->name, own[i].was->name + " (Instance)");
+    }
+    dress.SetOutfit(false);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(body.SharedMaterial(own[i].slot), copies[i]) << "the same copy";
+    }
+}
+
 TEST_F(Dressing, WithoutAnOutfitNothingChanges) {
     StartGame();
     ModifyOutfit& dress = *game.playerOutfit;

@@ -32,7 +32,7 @@ Census Count(Simulation& simulation) {
     Platform::Engine& engine = simulation.Session().GetEngine();
     Census census;
     census.objects = engine.GetScene().ObjectCount();
-    for (const char* pool : {"Generic", "Particles"}) {
+    for (const char* pool : {"Generic", "Particles", "Debris"}) {
         if (const Platform::ObjectPool* found = engine.Pools().Find(pool)) {
             census.pooled += found->InstanceCount();
         }

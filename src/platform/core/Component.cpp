@@ -48,6 +48,14 @@ bool Component::IsDestroyed() const {
     return _removed || _object->IsDestroyed();
 }
 
+void Component::RunFirstFrameAgain() {
+    if (!_started) {
+        return;
+    }
+    _started = false;
+    _object->GetScene().AwaitFirstFrame(*this);
+}
+
 void Component::ScheduleCall(Callback call, float delay) {
     GetEngine().Calls().Schedule(call, delay);
 }

@@ -46,6 +46,9 @@ public:
     bool IsActiveAndEnabled() const;
     bool IsCreated() const { return _created; }
     bool IsDestroyed() const;
+    // OnFirstFrame once more, at the next first-frame phase, as for a new component: for a pooled
+    // object that starts afresh each time it comes out. One still waiting for its first is left so.
+    void RunFirstFrameAgain();
 
     // Deferred calls of this component's own operations, in scaled time: Invoke<&Ball::ResetPitch>(0.65f).
     template <auto Method>

@@ -44,6 +44,8 @@ void ObjectPool::Preload(std::string_view itemName, int count) {
             item->idle.push_back(&MakeInstance(*item));
         }
     });
+    // Handing out all that is held never grows the list of those out.
+    _spawned.reserve(InstanceCount());
 }
 
 Object& ObjectPool::MakeInstance(Item& item) {

@@ -228,6 +228,11 @@ void Scene::NotifyActivity(Component& component) {
     }
 }
 
+void Scene::AwaitFirstFrame(Component& component) {
+    _awaitingFirstFrame.push_back(&component);
+    ++_activityEpoch;
+}
+
 void Scene::AddRoot(Object& object) {
     _roots.push_back(&object);
 }

@@ -68,6 +68,7 @@ private:
     void AddRoot(Object& object);
     void RemoveRoot(Object& object);
     void NotifyActivity(Component& component);
+    void AwaitFirstFrame(Component& component);
     void NotifyHookUnused() { _pruneNeeded = true; }
     void FlushCreated();
     void MergeAdded();

@@ -96,6 +96,8 @@ void ParticleSystem::OnCreate() {
     _effects = &GetEngine().System<EffectsSystem>();
     _effects->Add(*this);
     _random.Seed(_effects->NextSeed());
+    // Settings are made before the creation hooks run: the first play allocates nothing.
+    EnsureCapacity();
 }
 
 void ParticleSystem::OnEnable() {

@@ -5,7 +5,7 @@
 //
 // Play, Stop and Clear act on the systems beneath too (an explosion is a parent with child
 // systems), and the parent's stop notice waits for them. Storage is made for main.maxParticles
-// when the system first plays; after that no frame allocates.
+// when the system is created (again if that changes later); after that no frame allocates.
 //
 // For the renderer: the live particles are packed in [0, ParticleCount()) of the spans below, in
 // no particular order, expressed in the simulation space; SimulationToWorld() maps them to the

@@ -286,4 +286,38 @@ TEST_F(SceneTest, AComponentWokenByAFirstFrameHookStartsOnTheNextFrame) {
     EXPECT_EQ(Of("sleeper"), (std::vector<std::string>{"create", "enable", "first", "frame", "late"}));
 }
 
+// As a pooled piece does: every enable after the first asks for a first frame again.
+TEST_F(SceneTest, AComponentAskingForItsFirstFrameAgainGetsItOnceOnTheNextFrame) {
+    struct Restarter final : Component {
+        explicit Restarter(std::vector<std::string>& notes) : journal(&notes) {}
+        std::vector<std::string>* journal;
+        void OnEnable() override {
+            journal->push_back("enable");
+            RunFirstFrameAgain();
+        }
+        void OnFirstFrame() override { journal->push_back("first"); }
+    };
+    Object& piece = Make("piece");
+    piece.AddComponent<Restarter>(journal);
+    Frames(2);
+    ASSERT_EQ(journal, (std::vector<std::string>{"enable", "first"}));
+
+    piece.SetActive(false);
+    piece.SetActive(true);
+    EXPECT_EQ(journal.back(), "enable") << "not at once";
+    Frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"enable", "first", "enable", "first"}));
+
+    // Gone again before that frame: it waits while inactive, and a second ask changes nothing.
+    piece.SetActive(false);
+    piece.SetActive(true);
+    piece.SetActive(false);
+    Frames(2);
+    EXPECT_EQ(journal.back(), "enable");
+    piece.SetActive(true);
+    Frames(2);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"enable", "first", "enable", "first", "enable", "enable", "first"}));
+}
+
 } // namespace
