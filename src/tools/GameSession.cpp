@@ -52,6 +52,7 @@ void GameSession::Start() {
     settings.debugLevel = _options.debugLevel;
     settings.onBuilt = [this](const GameSceneParts& parts) {
         _parts = parts;
+        ++_builds;
     };
     GameScene::Register(*_engine, std::move(settings));
     _engine->LoadSceneNow(GameScene::Name);

@@ -46,6 +46,9 @@ public:
     const GameSceneParts& Parts() const { return _parts; }
     // The latest load's controller; null before Start.
     GameController* Controller() const;
+    // How many times the game scene has been built: a reload makes a new controller, which may
+    // well sit at the old one's address.
+    int Builds() const { return _builds; }
 
 private:
     GameSession() = default;
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<Platform::Engine> _engine;
     std::unique_ptr<Platform::HeadlessLoop> _loop;
     GameSceneParts _parts;
+    int _builds = 0;
     GameOptions _options;
 };
 

@@ -17,6 +17,7 @@
 #include "tools/GameSession.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace Project::Scripts {
 
@@ -90,8 +91,14 @@ Simulation::Match Simulation::PlayMatch(std::optional<int32_t> difficulty) {
     double roundStart = start;
     Referee::State last = controller->referee->GetState();
     bool wasKnocked = Knocked(*controller);
+    const int builds = _session->Builds();
     while (controller->gameState != GameSate::OverUI) {
         Step();
+        if (_session->Builds() != builds) {
+            match.stuck = true;
+            match.stuckReason = "the game reloaded in the middle of the match";
+            return match;
+        }
         const Referee::State now = controller->referee->GetState();
         match.strikes += std::max(0, now.currentRoundScore - last.currentRoundScore);
         if (now.playersScore + now.opponentScore > last.playersScore + last.opponentScore) {
@@ -155,22 +162,32 @@ void Simulation::LeaveLevelOver(std::optional<int32_t> difficulty, Match& match)
     }
     // Past the last level the game offers a fresh start instead of a match.
     if (controller->MaxLevelReached()) {
-        // A reloaded scene's controller may sit where the old one was: ask the game, not the address.
-        while (_session->Controller()->MaxLevelReached()) {
-            if (GameSeconds() > deadline) {
-                match.stuck = true;
-                match.stuckReason = "the all-levels-completed panel never reset the game";
-                return;
-            }
-            TapButton(_session->Controller()->levelCompletedResetButton);
-            Step();
+        if (!StepUntilReloaded(deadline,
+                               [this] { TapButton(_session->Controller()->levelCompletedResetButton); })) {
+            match.stuck = true;
+            match.stuckReason = "the all-levels-completed panel never reset the game";
+            return;
         }
         // The fresh record starts at difficulty 0; the debug level change reloads it at ours.
-        GameController* fresh = _session->Controller();
-        fresh->ChangeDifficulty(carried);
-        fresh->ChangeLevel(0);
+        _session->Controller()->ChangeDifficulty(carried);
+        _session->Controller()->ChangeLevel(0);
+        if (!StepUntilReloaded(deadline, [] {})) {
+            match.stuck = true;
+            match.stuckReason = "the level change never reloaded the game";
+        }
+    }
+}
+
+bool Simulation::StepUntilReloaded(double deadline, const std::function<void()>& eachFrame) {
+    const int builds = _session->Builds();
+    while (_session->Builds() == builds) {
+        if (GameSeconds() > deadline) {
+            return false;
+        }
+        eachFrame();
         Step();
     }
+    return true;
 }
 
 bool Simulation::TapButton(const Platform::RectTransform* rect) {

@@ -9,6 +9,7 @@
 #include "tools/GameOptions.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,9 @@ private:
     bool WaitForMatchStart(double timeoutSeconds);
     // Takes the plain reward or presses "Retry", and past the last level starts afresh.
     void LeaveLevelOver(std::optional<int32_t> difficulty, Match& match);
+    // Steps, doing `eachFrame` before each step, until the scene has been built anew; false when
+    // the game time passes `deadline` first.
+    bool StepUntilReloaded(double deadline, const std::function<void()>& eachFrame);
     // A finger on the button's centre, when it is shown and answers; true when it was pressed.
     bool TapButton(const Platform::RectTransform* rect);
 

@@ -463,22 +463,20 @@ void ActiveRagdoll::ShowPose() {
         int parent = bones->ParentBone(bone);
         int bodyIndex = _bodyOfBone[i];
         const BonePose& animated = _animatedModel[i];
+        const BonePose toParent =
+            parent >= 0 ? Inverse(_animatedModel[static_cast<size_t>(parent)]) : BonePose{};
         if (Object* object = bodyIndex >= 0 ? GetBodyObject(bodyIndex) : nullptr) {
             BonePose simulated = Compose(toModel, WorldOf(*object));
             _shownModel[i] = BonePose::Blend(animated, simulated, mapping);
         } else if (parent >= 0) {
-            const BonePose& parentAnimated = _animatedModel[static_cast<size_t>(parent)];
-            _shownModel[i] =
-                Compose(_shownModel[static_cast<size_t>(parent)], Compose(Inverse(parentAnimated), animated));
+            _shownModel[i] = Compose(_shownModel[static_cast<size_t>(parent)], Compose(toParent, animated));
         } else {
             _shownModel[i] = animated;
         }
         // Where the bone's parent object now stands, relative to the skeleton's object.
         BonePose parentFrame = Compose(animated, Inverse(_animated[i]));
         if (parent >= 0) {
-            const BonePose& parentAnimated = _animatedModel[static_cast<size_t>(parent)];
-            parentFrame = Compose(_shownModel[static_cast<size_t>(parent)],
-                                  Compose(Inverse(parentAnimated), parentFrame));
+            parentFrame = Compose(_shownModel[static_cast<size_t>(parent)], Compose(toParent, parentFrame));
         }
         BonePose local = Compose(Inverse(parentFrame), _shownModel[i]);
         Object& boneObject = *bones->GetBone(bone);

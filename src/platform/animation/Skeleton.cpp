@@ -90,12 +90,16 @@ BonePose Skeleton::ModelPose(int index) const {
     if (!bone) {
         return {};
     }
-    BonePose pose = LocalOf(*bone);
-    for (const Object* above = bone->GetParent(); above && above != &GetObject();
-         above = above->GetParent()) {
-        pose = Compose(LocalOf(*above), pose);
+    // Composing each parent's local pose in turn, in the same order; parents' scales play no part.
+    const Object* top = &GetObject();
+    Vec3 position = bone->GetLocalPosition();
+    Quat rotation = bone->GetLocalRotation();
+    for (const Object* above = bone->GetParent(); above && above != top; above = above->GetParent()) {
+        const Quat turn = above->GetLocalRotation();
+        position = above->GetLocalPosition() + turn * position;
+        rotation = turn * rotation;
     }
-    return pose;
+    return {position, rotation, bone->GetLocalScale()};
 }
 
 void Skeleton::Attach(Object& follower, int bone) {

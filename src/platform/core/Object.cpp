@@ -73,6 +73,7 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
 
     DetachFromParent();
     _parent = parent;
+    InvalidateSubtree();
     if (parent) {
         parent->_children.push_back(this);
         _persistent = false;
@@ -89,6 +90,7 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
         };
         _localScale = {safeDivide(worldScale.x, parentScale.x), safeDivide(worldScale.y, parentScale.y),
                        safeDivide(worldScale.z, parentScale.z)};
+        Invalidate();
     }
     RefreshActiveInHierarchy(parent ? parent->_activeInHierarchy : true);
 }
@@ -140,9 +142,30 @@ bool Object::IsChildOf(const Object& ancestor) const {
     return false;
 }
 
+void Object::InvalidateSubtree() {
+    _clean = 0;
+    for (Object* child : _children) {
+        child->Invalidate();
+    }
+}
+
+// Each cached value is computed by the same expression, in the same order, as an uncached read
+// would be, so caching changes no result.
 Mat4 Object::GetLocalToWorld() const {
-    Mat4 local = ComposeTrs(_localPosition, _localRotation, _localScale);
-    return _parent ? _parent->GetLocalToWorld() * local : local;
+    if (!(_clean & CleanMatrix)) {
+        Mat4 local = ComposeTrs(_localPosition, _localRotation, _localScale);
+        _localToWorld = _parent ? _parent->GetLocalToWorld() * local : local;
+        _clean |= CleanMatrix;
+    }
+    return _localToWorld;
+}
+
+Mat4 Object::GetWorldToLocal() const {
+    if (!(_clean & CleanInverse)) {
+        _worldToLocal = glm::inverse(GetLocalToWorld());
+        _clean |= CleanInverse;
+    }
+    return _worldToLocal;
 }
 
 Vec3 Object::TransformPoint(Vec3 local) const {
@@ -154,23 +177,37 @@ Vec3 Object::InverseTransformPoint(Vec3 world) const {
 }
 
 Vec3 Object::GetPosition() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    if (!(_clean & CleanPosition)) {
+        _worldPosition = _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+        _clean |= CleanPosition;
+    }
+    return _worldPosition;
 }
 
 void Object::SetPosition(Vec3 position) {
     _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    Invalidate();
 }
 
 Quat Object::GetRotation() const {
-    return _parent ? _parent->GetRotation() * _localRotation : _localRotation;
+    if (!(_clean & CleanRotation)) {
+        _worldRotation = _parent ? _parent->GetRotation() * _localRotation : _localRotation;
+        _clean |= CleanRotation;
+    }
+    return _worldRotation;
 }
 
 void Object::SetRotation(Quat rotation) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->GetRotation()) * rotation : rotation);
+    Invalidate();
 }
 
 Vec3 Object::GetLossyScale() const {
-    return _parent ? _parent->GetLossyScale() * _localScale : _localScale;
+    if (!(_clean & CleanScale)) {
+        _lossyScale = _parent ? _parent->GetLossyScale() * _localScale : _localScale;
+        _clean |= CleanScale;
+    }
+    return _lossyScale;
 }
 
 void Object::RemoveComponent(Component& component) {

@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/ObjectRef.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,13 +54,25 @@ public:
 
     // Local pose, relative to the parent.
     Vec3 GetLocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vec3 position) { _localPosition = position; }
+    void SetLocalPosition(Vec3 position) {
+        _localPosition = position;
+        Invalidate();
+    }
     Quat GetLocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quat rotation) { _localRotation = glm::normalize(rotation); }
+    void SetLocalRotation(Quat rotation) {
+        _localRotation = glm::normalize(rotation);
+        Invalidate();
+    }
     Vec3 GetLocalEulerAngles() const { return QuatToEuler(_localRotation); }
-    void SetLocalEulerAngles(Vec3 degrees) { _localRotation = EulerToQuat(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) {
+        _localRotation = EulerToQuat(degrees);
+        Invalidate();
+    }
     Vec3 GetLocalScale() const { return _localScale; }
-    void SetLocalScale(Vec3 scale) { _localScale = scale; }
+    void SetLocalScale(Vec3 scale) {
+        _localScale = scale;
+        Invalidate();
+    }
 
     // World pose.
     Vec3 GetPosition() const;
@@ -71,7 +84,7 @@ public:
     // Scale as seen in the world; exact without rotated non-uniform parents.
     Vec3 GetLossyScale() const;
     Mat4 GetLocalToWorld() const;
-    Mat4 GetWorldToLocal() const { return glm::inverse(GetLocalToWorld()); }
+    Mat4 GetWorldToLocal() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return GetRotation() * local; }
@@ -139,6 +152,13 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);
     void DetachFromParent();
+    // Marks this pose and every pose beneath it for recomputation on the next read.
+    void Invalidate() {
+        if (_clean != 0) {
+            InvalidateSubtree();
+        }
+    }
+    void InvalidateSubtree();
 
     Scene* _scene;
     ObjectRef _ref;
@@ -148,6 +168,22 @@ private:
     Vec3 _localPosition{0.0f};
     Quat _localRotation = QuatIdentity();
     Vec3 _localScale{1.0f};
+    // World pose, computed on first read after a change. Reading a child's pose always reads
+    // (and so cleans) part of its parent's, so an object with nothing clean has nothing clean
+    // beneath it either, and invalidation can stop there.
+    enum CleanBit : uint8_t {
+        CleanMatrix = 1,
+        CleanInverse = 2,
+        CleanPosition = 4,
+        CleanRotation = 8,
+        CleanScale = 16,
+    };
+    mutable uint8_t _clean = 0;
+    mutable Mat4 _localToWorld{1.0f};
+    mutable Mat4 _worldToLocal{1.0f};
+    mutable Vec3 _worldPosition{0.0f};
+    mutable Quat _worldRotation = QuatIdentity();
+    mutable Vec3 _lossyScale{1.0f};
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyed = false;

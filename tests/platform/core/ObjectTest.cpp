@@ -3,6 +3,7 @@
 #include "support/HookRecorder.h"
 #include "support/VectorExpect.h"
 
+#include <functional>
 #include <glm/gtc/epsilon.hpp>
 
 using namespace Platform;
@@ -91,6 +92,112 @@ TEST_F(ObjectTest, ReparentingKeepsTheWorldPoseOnlyWhenAsked) {
     b.SetParent(nullptr, true);
     ExpectNear(b.GetPosition(), {0, 0, 3});
     EXPECT_EQ(a.ChildCount(), 1u);
+}
+
+// The world pose as the parent chain gives it, worked out afresh from the local poses.
+struct ChainPose {
+    Mat4 matrix{1.0f};
+    Quat rotation = QuatIdentity();
+    Vec3 scale{1.0f};
+};
+
+ChainPose PoseFromChain(const Object& object) {
+    ChainPose pose;
+    for (const Object* walk = &object; walk; walk = walk->GetParent()) {
+        pose.matrix = ComposeTrs(walk->GetLocalPosition(), walk->GetLocalRotation(), walk->GetLocalScale()) *
+                      pose.matrix;
+        pose.rotation = walk->GetLocalRotation() * pose.rotation;
+        pose.scale = walk->GetLocalScale() * pose.scale;
+    }
+    return pose;
+}
+
+TEST_F(ObjectTest, WorldPoseFollowsEveryChangeAboveIt) {
+    Object& root = Make("root");
+    Object& mid = Make("mid", &root);
+    Object& leaf = Make("leaf", &mid);
+    Object& other = Make("other");
+    other.SetLocalPosition({-3, 1, 2});
+    other.SetLocalEulerAngles({0, 45, 0});
+    mid.SetLocalPosition({0, 1, 0});
+    leaf.SetLocalPosition({0, 0, 2});
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    // One hierarchy through all the steps, read between them only at the leaf, so a pose that
+    // was left half read above it has to be refreshed as well.
+    const Step steps[] = {
+        {"the root moves",
+         [&] {
+             root.SetLocalPosition({4, 0, 1});
+         }},
+        {"the root turns",
+         [&] {
+             root.SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"the root grows",
+         [&] {
+             root.SetLocalScale({2, 2, 2});
+         }},
+        {"the root turns again, by quaternion",
+         [&] {
+             root.SetLocalRotation(EulerToQuat({30, 0, 10}));
+         }},
+        {"the middle is placed in the world",
+         [&] {
+             mid.SetPosition({1, 2, 3});
+         }},
+        {"the middle is turned in the world",
+         [&] {
+             mid.SetRotation(EulerToQuat({0, -60, 0}));
+         }},
+        {"the middle changes parent, keeping its pose",
+         [&] {
+             mid.SetParent(&other, true);
+         }},
+        {"the new parent moves",
+         [&] {
+             other.SetLocalPosition({5, 5, 5});
+         }},
+        {"the middle changes parent, keeping its local pose",
+         [&] {
+             mid.SetParent(&root, false);
+         }},
+        {"the middle's scale changes",
+         [&] {
+             mid.SetLocalScale({1, 3, 1});
+         }},
+        {"the leaf leaves the hierarchy",
+         [&] {
+             leaf.SetParent(nullptr, true);
+         }},
+        {"the leaf rejoins it under the other root",
+         [&] {
+             leaf.SetParent(&other, false);
+         }},
+        {"the other root moves",
+         [&] {
+             other.SetLocalPosition({0, -2, 7});
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        // Fill every cached value at the leaf, then change something above it (or it).
+        (void)leaf.GetPosition();
+        (void)leaf.GetRotation();
+        (void)leaf.GetLossyScale();
+        (void)leaf.InverseTransformPoint({1, 1, 1});
+        step.change();
+
+        ChainPose expected = PoseFromChain(leaf);
+        ExpectNear(leaf.GetPosition(), Vec3(expected.matrix[3]));
+        EXPECT_NEAR(std::abs(glm::dot(leaf.GetRotation(), expected.rotation)), 1.0f, 1e-5f);
+        ExpectNear(leaf.GetLossyScale(), expected.scale);
+        ExpectNear(leaf.TransformPoint({1, -2, 3}), Vec3(expected.matrix * Vec4(1, -2, 3, 1)));
+        ExpectNear(leaf.InverseTransformPoint(leaf.TransformPoint({2, 0, -1})), {2, 0, -1});
+    }
 }
 
 TEST_F(ObjectTest, ParentingUnderADescendantIsRefused) {
