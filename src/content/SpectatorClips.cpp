@@ -23,7 +23,7 @@ std::shared_ptr<AnimationClip> NewClip(std::string name, float length, bool loop
     return std::make_shared<AnimationClip>(std::move(name), length, loop);
 }
 
-// The rest pose every clip starts and ends on: relaxed, arms down.
+// Where every clip begins and ends: standing easy, arms loose.
 void Stand(AnimationClip& clip, float time) {
     clip.Position(Rig::Hips).Key(time, Vec3(0.0f));
     clip.PoseAt(time, {{Rig::Hips, Vec3(0.0f)},
@@ -46,7 +46,7 @@ void Arms(AnimationClip& clip, float time, Vec3 left, Vec3 right, Vec3 leftElbow
                        {Rig::RightLowerArm, rightElbow}});
 }
 
-// Keeps a still idle alive: the chest lifts halfway through the loop and settles.
+// A standing idle looks frozen without a breath: the chest rises mid-loop and falls back.
 void Breathe(AnimationClip& clip) {
     clip.Rotation(Rig::Chest)
         .Key(0.0f, Vec3(0.0f))

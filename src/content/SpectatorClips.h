@@ -1,14 +1,12 @@
 #pragma once
-// How the people in the stands move. One controller and one eye controller are built on first use
-// and shared by every seat.
+// The moves of the people in the stands, on the same rig as the players. Every seat shares one
+// body controller and one eye controller, built the first time they are asked for.
 //
-// Each seat idles in one of five ways, picked by the integer Type: shifting weight, arms folded,
-// hands on hips, a gentle clap, glancing about. The Cheer trigger jumps to a celebration whose flavour
-// the float CheeringType picks (0 claps overhead, 0.5 pumps a fist, 1 jumps with both arms up); the
-// Sad trigger does the same for a groan, picked by SadType (0 clutches the head, 0.5 covers the eyes,
-// 1 sags). Either one falls back to the idle when it ends and starts over on a fresh trigger.
+// A seat loops one of five idles (chosen with "Type", 0 to 4). "Cheer" and "Sad" cut in from
+// anywhere, even from themselves, and play three variants each, chosen with "CheeringType" and
+// "SadType" at 0, 0.5 and 1. When one has played out the seat goes back to its idle.
 //
-// The eyes blink on their own controller, so the stands can run each seat's blink at its own pace.
+// Blinking sits on its own controller, so that each seat can blink at its own speed.
 
 #include <memory>
 
@@ -24,9 +22,12 @@ public:
     static std::shared_ptr<const Platform::AnimatorController> Controller();
     static std::shared_ptr<const Platform::AnimatorController> BlinkController();
 
-    static std::shared_ptr<Platform::AnimationClip> Idle(int type);         // one of the five idles
-    static std::shared_ptr<Platform::AnimationClip> Cheer(int variant);     // 0 claps, 1 fist, 2 jumps
-    static std::shared_ptr<Platform::AnimationClip> Disbelief(int variant); // 0 head, 1 eyes, 2 sag
+    // 0 sways, 1 arms crossed, 2 hands on hips, 3 claps softly, 4 looks around.
+    static std::shared_ptr<Platform::AnimationClip> Idle(int type);
+    // 0 claps overhead, 1 pumps a fist, 2 hops with both arms up.
+    static std::shared_ptr<Platform::AnimationClip> Cheer(int variant);
+    // 0 hands on the head, 1 hides the eyes, 2 slumps.
+    static std::shared_ptr<Platform::AnimationClip> Disbelief(int variant);
     static std::shared_ptr<Platform::AnimationClip> Blink();
 };
 
