@@ -7,8 +7,10 @@
 #include "characters/Opponent.h"
 #include "characters/Player.h"
 #include "content/PoolItems.h"
+#include "flow/ModifyOutfit.h"
 #include "flow/Referee.h"
 #include "platform/animation/ActiveRagdoll.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Color32.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -17,9 +19,11 @@
 #include "platform/core/Random.h"
 #include "platform/core/TweenEngine.h"
 #include "platform/effects/ParticleSystem.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/TouchConstraint.h"
 #include "presentation/CameraController.h"
+#include "presentation/ConfettiPipe.h"
 #include "presentation/TextEffect.h"
 #include "presentation/VisitorController.h"
 
@@ -213,6 +217,57 @@ void KnockOut::BreakFloor(Character& character) {
     }
 }
 
+template <class Character>
+void KnockOut::Reset(Character& character, bool getUp) {
+    character.GetObject().template GetComponent<Platform::TouchConstraint>()->SetEnabled(true);
+    character.topWall->SetEnabled(true);
+    character._canSpawnDodgeText = true;
+    character.moveParticle->Stop();
+    StopAndClear(*character.smokeTrail1);
+    StopAndClear(*character.smokeTrail2);
+    for (Platform::MeshRenderer* marker : {character.indicatorGoodFront, character.indicatorBadBack,
+                                           character.indicatorBadLeft, character.indicatorBadRight}) {
+        marker->GetObject().SetLocalScale(Vec3(0.0f));
+    }
+    if constexpr (!IsPlayer<Character>) {
+        // Without a bomb there is no targeting until the next one is spawned.
+        character._theBall = nullptr;
+    }
+    if (getUp) {
+        return;
+    }
+    // The full reset of a level set-up. A match that ended with this character down never reached
+    // the NextRound that bounds its walk again.
+    Object& root = RootOf(character);
+    if (auto* rootConstraint = root.template GetComponent<Platform::TouchConstraint>()) {
+        rootConstraint->SetEnabled(true);
+    }
+    character.modifyOutfit->SetOutfit(false);
+    character._getUpForVictory = false;
+    if constexpr (IsPlayer<Character>) {
+        character._getUpForGameOver = false;
+    }
+    character.myRagdoll->SetMode(Platform::RagdollMode::Kinematic);
+    character.myRagdoll->mappingWeight = 0.0f;
+    const Vec3 standing = character.GetObject().GetPosition();
+    root.SetPosition({standing.x, 0.0f, standing.z});
+    if (character.myRacket != nullptr) {
+        character.myRacket->GetObject().SetLocalScale(Vec3(RacketScale));
+    }
+    character.template Invoke<&Character::ResetRagdoll>(0.25f);
+    // Waits in Serve, unable to walk, until a serve starts.
+    character._myState = PlayerState::Serve;
+    character.myAnimator->SetTrigger(Character::IdleHash);
+    character.myAnimator->SetFloat(Character::HitMultiplierHash, 3.0f);
+    if constexpr (IsPlayer<Character>) {
+        for (ConfettiPipe* pipe : character._confettiPipes) {
+            pipe->Reset();
+        }
+    }
+}
+
+template void KnockOut::Reset(Player&, bool);
+template void KnockOut::Reset(Opponent&, bool);
 template void KnockOut::Strike(Player&);
 template void KnockOut::Strike(Opponent&);
 template void KnockOut::Explode(Player&);

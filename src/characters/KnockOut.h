@@ -1,5 +1,5 @@
 #pragma once
-// The knock-out and recovery steps that the player and the opponent share: the strike, the throw,
+// The knock-out and recovery steps that the player and the opponent share: the resets, the strike, the throw,
 // the racket's jump, the landing, the get-up and the racket's return. Each step is written once for
 // both characters; the few points where they differ are spelled out where they happen. Player and
 // Opponent call these from their operations of the same names.
@@ -52,6 +52,11 @@ public:
     static uint32_t DrawSad(Platform::Random& random);
 
     // Character is Player or Opponent.
+    // After a landing (`getUp`): constraints, wall and dodge word re-armed, dust and smoke stopped,
+    // markers at nothing. At a level's set-up, also the outfit, the ragdoll, the racket and the wait
+    // in Serve.
+    template <class Character>
+    static void Reset(Character& character, bool getUp);
     template <class Character>
     static void Strike(Character& character);
     template <class Character>

@@ -148,40 +148,7 @@ void Opponent::SetDifficulty(float difficulty) {
 }
 
 void Opponent::Reset(bool getUp) {
-    GetObject().GetComponent<Platform::TouchConstraint>()->SetEnabled(true);
-    topWall->SetEnabled(true);
-    _canSpawnDodgeText = true;
-    moveParticle->Stop();
-    StopAndClear(*smokeTrail1);
-    StopAndClear(*smokeTrail2);
-    for (Platform::MeshRenderer* marker :
-         {indicatorGoodFront, indicatorBadBack, indicatorBadLeft, indicatorBadRight}) {
-        marker->GetObject().SetLocalScale(Vec3(0.0f));
-    }
-    // Without a bomb there is no targeting until the next one is spawned.
-    _theBall = nullptr;
-    if (getUp) {
-        return;
-    }
-    // A match that ended with this character down never reached the NextRound that bounds its
-    // walk again.
-    if (auto* rootConstraint = GetObject().GetParent()->GetComponent<Platform::TouchConstraint>()) {
-        rootConstraint->SetEnabled(true);
-    }
-    modifyOutfit->SetOutfit(false);
-    _getUpForVictory = false;
-    myRagdoll->SetMode(Platform::RagdollMode::Kinematic);
-    myRagdoll->mappingWeight = 0.0f;
-    Object& root = *GetObject().GetParent();
-    Vec3 standing = GetObject().GetPosition();
-    root.SetPosition({standing.x, 0.0f, standing.z});
-    if (myRacket != nullptr) {
-        myRacket->GetObject().SetLocalScale(Vec3(KnockOut::RacketScale));
-    }
-    Invoke<&Opponent::ResetRagdoll>(0.25f);
-    _myState = PlayerState::Serve;
-    myAnimator->SetTrigger(IdleHash);
-    myAnimator->SetFloat(HitMultiplierHash, 3.0f);
+    KnockOut::Reset(*this, getUp);
 }
 
 void Opponent::ResetRagdoll() {

@@ -133,44 +133,7 @@ void Player::OnFixedStep() {
 }
 
 void Player::Reset(bool getUp) {
-    GetObject().GetComponent<Platform::TouchConstraint>()->SetEnabled(true);
-    topWall->SetEnabled(true);
-    _canSpawnDodgeText = true;
-    moveParticle->Stop();
-    StopAndClear(*smokeTrail1);
-    StopAndClear(*smokeTrail2);
-    for (Platform::MeshRenderer* marker :
-         {indicatorGoodFront, indicatorBadBack, indicatorBadLeft, indicatorBadRight}) {
-        marker->GetObject().SetLocalScale(Vec3(0.0f));
-    }
-    if (getUp) {
-        return;
-    }
-    // The full reset of a level set-up.
-    // A match that ended with this character down never reached the NextRound that bounds its
-    // walk again.
-    if (auto* rootConstraint = GetObject().GetParent()->GetComponent<Platform::TouchConstraint>()) {
-        rootConstraint->SetEnabled(true);
-    }
-    modifyOutfit->SetOutfit(false);
-    _getUpForVictory = false;
-    _getUpForGameOver = false;
-    myRagdoll->SetMode(Platform::RagdollMode::Kinematic);
-    myRagdoll->mappingWeight = 0.0f;
-    Object& root = *GetObject().GetParent();
-    Vec3 standing = GetObject().GetPosition();
-    root.SetPosition({standing.x, 0.0f, standing.z});
-    if (myRacket != nullptr) {
-        myRacket->GetObject().SetLocalScale(Vec3(KnockOut::RacketScale));
-    }
-    Invoke<&Player::ResetRagdoll>(0.25f);
-    // Waits in Serve, unable to walk, until a serve starts.
-    _myState = PlayerState::Serve;
-    myAnimator->SetTrigger(IdleHash);
-    myAnimator->SetFloat(HitMultiplierHash, 3.0f);
-    for (ConfettiPipe* pipe : _confettiPipes) {
-        pipe->Reset();
-    }
+    KnockOut::Reset(*this, getUp);
 }
 
 void Player::ResetRagdoll() {
