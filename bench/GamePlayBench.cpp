@@ -11,6 +11,7 @@
 #include "tools/GameSession.h"
 #include "tools/Simulation.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -28,9 +29,15 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int32_t Difficulty = 5;
 
-void Report(benchmark::State& state, double figure, double target, const char* unit) {
+enum class Goal { AtMost, AtLeast };
+
+void Report(benchmark::State& state, double figure, double target, const char* unit,
+            Goal goal = Goal::AtMost) {
     state.counters["figure"] = figure;
     state.counters["target"] = target;
+    if (goal == Goal::AtLeast) {
+        state.counters["at_least"] = 1.0;
+    }
     state.SetLabel(unit);
 }
 
@@ -103,7 +110,7 @@ void BM_SimulateSpeed(benchmark::State& state) {
         }
         wall += Seconds(Clock::now() - start);
     }
-    Report(state, game / wall, 1000.0, "game s per wall s");
+    Report(state, game / wall, 1000.0, "game s per wall s", Goal::AtLeast);
 }
 BENCHMARK(BM_SimulateSpeed)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -182,21 +189,56 @@ void BM_SteadyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Resident memory after N matches of one run; the figure must stay under the target and flat in N.
-void BM_ResidentAfterMatches(benchmark::State& state) {
+// Resident memory over one long run: sampled after the first match, the hundredth and the last.
+// The first hundred take in every level and the fresh start after the last one; from there on the
+// figure must stay flat.
+struct ResidentSamples {
+    double first = 0.0;
+    double hundredth = 0.0;
+    double last = 0.0;
+    bool taken = false;
+};
+ResidentSamples residentSamples;
+
+void BM_ResidentOverMatches(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<Simulation> simulation = OpenOrSkip(state);
         if (!simulation) {
             return;
         }
-        for (int64_t i = 0; i < state.range(0); ++i) {
+        ResidentSamples samples;
+        for (int64_t i = 1; i <= state.range(0); ++i) {
             if (!Play(state, *simulation)) {
                 return;
             }
+            if (i == 1) {
+                samples.first = ResidentMegabytes();
+            }
+            if (i == 100) {
+                samples.hundredth = ResidentMegabytes();
+            }
         }
-        Report(state, ResidentMegabytes(), 60.0, "MB resident");
+        samples.last = ResidentMegabytes();
+        samples.taken = state.range(0) >= 100;
+        residentSamples = samples;
+        state.counters["mb_after_1"] = samples.first;
+        state.counters["mb_after_100"] = samples.hundredth;
+        Report(state, std::max({samples.first, samples.hundredth, samples.last}), 60.0,
+               "MB resident at the most");
     }
 }
-BENCHMARK(BM_ResidentAfterMatches)->Arg(1)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResidentOverMatches)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Growth from the hundredth match to the last of the run above; it reads that run's samples.
+void BM_ResidentGrowth(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!residentSamples.taken) {
+            state.SkipWithError("needs BM_ResidentOverMatches with 100 matches or more first");
+            return;
+        }
+        Report(state, residentSamples.last - residentSamples.hundredth, 1.0, "MB grown after match 100");
+    }
+}
+BENCHMARK(BM_ResidentGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 // The one main of the benchmark binary: every bench/*.cpp registers into it. The console gets one
 // table at the end, with a column for every counter any benchmark reports (blank where a benchmark
-// has none), so figures and their targets line up however the benchmarks differ.
+// has none), so figures and their targets line up however the benchmarks differ. Below it, the
+// benchmarks that carry a target are listed again with a verdict.
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -33,6 +34,9 @@ public:
                 row.iterations = run.iterations;
                 for (const auto& [name, counter] : run.counters) {
                     row.counters[name] = counter.value;
+                    if (name == AtLeast) {
+                        continue;
+                    }
                     if (std::find(_columns.begin(), _columns.end(), name) == _columns.end()) {
                         _columns.push_back(name);
                     }
@@ -66,10 +70,14 @@ public:
             }
             std::printf("  %s\n", row.label.c_str());
         }
+        PrintTargets(width);
         std::fflush(stdout);
     }
 
 private:
+    // A counter that marks a target as a floor rather than a ceiling; it gets no column.
+    static constexpr const char* AtLeast = "at_least";
+
     struct Row {
         std::string name;
         std::string label;
@@ -91,6 +99,26 @@ private:
             std::snprintf(text, sizeof text, "%.4g", value);
         }
         return text;
+    }
+
+    void PrintTargets(int width) const {
+        bool any = false;
+        for (const Row& row : _rows) {
+            auto figure = row.counters.find("figure");
+            auto target = row.counters.find("target");
+            if (figure == row.counters.end() || target == row.counters.end()) {
+                continue;
+            }
+            if (!any) {
+                std::printf("\n%-*s %12s %13s  %-7s  unit\n", width, "target", "figure", "target", "");
+                any = true;
+            }
+            const bool atLeast = row.counters.count(AtLeast) != 0;
+            const bool met = atLeast ? figure->second >= target->second : figure->second <= target->second;
+            std::printf("%-*s %12s %10s %s  %-7s  %s\n", width, row.name.c_str(),
+                        Human(figure->second).c_str(), Human(target->second).c_str(),
+                        atLeast ? ">=" : "<=", met ? "met" : "NOT MET", row.label.c_str());
+        }
     }
 
     static int Width(const std::string& column) {
