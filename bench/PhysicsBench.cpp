@@ -228,20 +228,21 @@ struct GameLoad {
 };
 
 // The sixteen hit-zone points of a character (racket wedge, body patch, dodge pairs), rays up 10 m.
-void CastHitZones(PhysicsWorld& world, Vec3 root, float forward, int& hits) {
+void CastHitZones(PhysicsWorld& world, Vec3 root, float forward, int& hits,
+                  uint32_t mask = PhysicsWorld::LayerBit(BallLayer)) {
     const float zone[16][2] = {{0, 1.1f},     {-0.2f, 1.1f}, {0.2f, 1.1f},    {0.4f, 0.9f},
                                {-0.4f, 0.9f}, {0.6f, 0.7f},  {-0.6f, 0.7f},   {0, -0.2f},
                                {0.35f, 0},    {-0.35f, 0},   {-0.15f, -0.1f}, {0.15f, -0.1f},
                                {1.0f, 0.4f},  {-1.0f, 0.4f}, {1.25f, 0.4f},   {-1.25f, 0.4f}};
     for (const auto& point : zone) {
         Vec3 origin = root + Vec3(point[0], 0, point[1] * forward);
-        hits += world.Raycast(origin, {0, 1, 0}, 10.0f, PhysicsWorld::LayerBit(BallLayer)) ? 1 : 0;
+        hits += world.Raycast(origin, {0, 1, 0}, 10.0f, mask) ? 1 : 0;
     }
 }
 
-void CastBoth(PhysicsWorld& world, int& hits) {
-    CastHitZones(world, {0, 0, 8.4f}, -1.0f, hits);
-    CastHitZones(world, {0, 0, -0.1f}, 1.0f, hits);
+void CastBoth(PhysicsWorld& world, int& hits, uint32_t mask = PhysicsWorld::LayerBit(BallLayer)) {
+    CastHitZones(world, {0, 0, 8.4f}, -1.0f, hits, mask);
+    CastHitZones(world, {0, 0, -0.1f}, 1.0f, hits, mask);
 }
 
 void Report(benchmark::State& state, uint64_t news, uint64_t bulletNews) {
@@ -289,6 +290,33 @@ void BM_PhysicsRays32(benchmark::State& state) {
         static_cast<double>(hits) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_PhysicsRays32)->Unit(benchmark::kMicrosecond);
+
+// The same thirty-two rays under a mask of few or many objects, tested one by one (a direct limit
+// above the count) or through the broadphase (limit 0). Arguments: the layers, the limit.
+enum class RayLayers { Ball, Debris, Ragdolls, All };
+void BM_PhysicsMaskedRays(benchmark::State& state) {
+    const uint32_t masks[] = {PhysicsWorld::LayerBit(BallLayer), PhysicsWorld::LayerBit(DebrisLayer),
+                              PhysicsWorld::LayerBit(RagdollLayer), PhysicsWorld::AllLayers};
+    uint32_t mask = masks[state.range(0)];
+    GameLoad load;
+    PhysicsWorld& world = load.engine.System<PhysicsWorld>();
+    world.SetDirectRayLimit(static_cast<int>(state.range(1)));
+    load.ball[0].object->SetPosition({0, 1.0f, 7.3f});
+    load.ball[0].body->SetVelocity({0, 0, 0});
+    load.engine.Step(Step);
+    int hits = 0;
+    for (auto _ : state) {
+        CastBoth(world, hits, mask);
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["hits_per_iter"] =
+        static_cast<double>(hits) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_PhysicsMaskedRays)
+    ->ArgsProduct({{static_cast<int>(RayLayers::Ball), static_cast<int>(RayLayers::Debris),
+                    static_cast<int>(RayLayers::Ragdolls), static_cast<int>(RayLayers::All)},
+                   {0, 1000}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The target as one figure: a fixed step and both characters' rays.
 void BM_PhysicsStepAndRays(benchmark::State& state) {

@@ -270,6 +270,8 @@ private:
         }
         _parts.eyes = &eyes.AddComponent<Platform::Animator>();
         _parts.eyes->SetController(SpectatorClips::BlinkController());
+        // A blink only shows: a run nobody watches skips it, the playing characters' too.
+        _parts.eyes->cullingMode = Platform::AnimatorCullingMode::CullCompletely;
     }
 
     Object& _character;

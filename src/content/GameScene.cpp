@@ -9,6 +9,7 @@
 #include "content/HudBuilder.h"
 #include "content/NamedMaterials.h"
 #include "content/PanelsBuilder.h"
+#include "content/PlayCapacity.h"
 #include "content/PoolItems.h"
 #include "content/UiBuilder.h"
 #include "platform/core/Assert.h"
@@ -69,6 +70,7 @@ GameSceneParts GameScene::Build(Platform::Engine& engine, const GameSceneSetting
         AudioBuilder::Build(engine, parts.audio);
         parts.gameController = &scene.CreateObject("GameController");
         GameSceneWiring::Wire(engine, settings, parts);
+        PlayCapacity::Reserve(engine, parts, PlayCapacity::LargestPayout(settings.records->levels));
     });
     if (settings.onBuilt) {
         settings.onBuilt(parts);

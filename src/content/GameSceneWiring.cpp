@@ -6,6 +6,7 @@
 #include "content/DebrisBuilder.h"
 #include "content/GameLayers.h"
 #include "content/GameScene.h"
+#include "content/PlayCapacity.h"
 #include "content/PoolItems.h"
 #include "content/SceneAssets.h"
 #include "content/SoundBank.h"
@@ -285,11 +286,9 @@ void GameSceneWiring::WireScreens(Platform::Engine& engine, const HudParts& hud,
     Bind<&GameController::MusicButtonTapped>(hud.musicButton->GetObject(), controller);
 
     // One reward coin for each coin of the largest reward, doubled: no pay-out grows the pool.
-    int32_t mostCoins = 1;
-    for (const Level& level : controller.levels) {
-        mostCoins = std::max(mostCoins, level.reward);
-    }
-    engine.Pools().Get(PoolItems::Particles).Preload("RewardCoin", 2 * mostCoins);
+    engine.Pools()
+        .Get(PoolItems::Particles)
+        .Preload("RewardCoin", PlayCapacity::LargestPayout(controller.levels));
 
     // The double button plays the placement the ads service is configured with here.
     engine.System<Platform::DeviceServices>().DesktopAds().AddPlacement(RewardedAdsButton::PolledPlacement);

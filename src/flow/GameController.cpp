@@ -34,6 +34,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 
@@ -54,6 +55,12 @@ namespace {
 
 const Vec4 Green{0.0f, 1.0f, 0.0f, 1.0f};
 const Vec4 Red{1.0f, 0.0f, 0.0f, 1.0f};
+
+constexpr std::string_view LevelsBarPrefix = "MATCH ";
+constexpr std::string_view LevelsBarFinal = " - FINAL";
+// The levels bar's text at its longest: any match number, then the final's mark.
+constexpr size_t LevelsBarTextRoom =
+    LevelsBarPrefix.size() + std::numeric_limits<int32_t>::digits10 + 2 + LevelsBarFinal.size();
 
 // The coin count as culture-neutral text: up to 15 significant digits, a whole number without a
 // fraction, an exponent written "E+20" as the invariant general format writes it.
@@ -154,6 +161,9 @@ void GameController::OnCreate() {
     ApplyResetMode();
     InitializeOrLoadData();
     Show(fadeImage->GetObject());
+    // Each level's set-up writes the text in place; a final past match 9 needs more than a short
+    // string holds.
+    levelsBarLevelText->text.reserve(LevelsBarTextRoom);
 }
 
 void GameController::MakeInstance() {
@@ -569,8 +579,11 @@ void GameController::LevelsBarTween(int levelIndex) {
     Object& marker = levelsBarCurrentLevelIndicator->GetObject();
     tweens.KillByKey(&marker);
     marker.SetLocalScale({0.45f, 0.45f, 0.0f});
-    levelsBarLevelText->text =
-        "MATCH " + std::to_string(_level + 1) + (_currentLevelIndex == 5 ? " - FINAL" : "");
+    std::string& levelText = levelsBarLevelText->text;
+    levelText.assign(LevelsBarPrefix).append(std::to_string(_level + 1));
+    if (_currentLevelIndex == 5) {
+        levelText.append(LevelsBarFinal);
+    }
 
     // An index outside the group leaves the markers as the previous set-up left them.
     if (levelIndex >= 1 && levelIndex <= static_cast<int>(MarkerLayouts.size())) {
@@ -613,7 +626,7 @@ void GameController::LevelsBarLoseTween() {
     tweens.Scale(levelsBarRoot->GetObject(), 1.0f, 0.2f).Delay(0.7f);
     tweens.Scale(currencyCounter->GetObject(), 0.7f, 0.2f).Delay(0.7f);
     UiTweens::Alpha(*levelBarsFadeImage, 0.2f, 0.2f).Delay(0.7f);
-    levelsBarLevelText->text = "MATCH " + std::to_string(_level + 1);
+    levelsBarLevelText->text.assign(LevelsBarPrefix).append(std::to_string(_level + 1));
 }
 
 // ---- Coin counter ----

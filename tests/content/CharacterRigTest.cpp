@@ -1,7 +1,9 @@
 #include "content/CharacterRig.h"
 
+#include "content/AnimationTimings.h"
 #include "content/CharacterClips.h"
 #include "content/SpectatorClips.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/Skeleton.h"
@@ -9,6 +11,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "support/EngineFixture.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -99,6 +102,25 @@ TEST_F(CharacterRigTest, TheBodySlotsDressEveryPartThatWearsThem) {
     for (const CharacterBody::Part& part : b.body->Parts()) {
         EXPECT_NE(part.renderer->SharedMaterial(0), a.body->SharedMaterial(part.slot));
     }
+}
+
+TEST_F(CharacterRigTest, EyesBlinkOnlyWhileViewedAndThePlayingBodyAnimatesRegardless) {
+    Object& character = Make("Player");
+    CharacterRigParts rig = CharacterRig::Build(character);
+    Object& eye = *rig.eyes->GetObject().FindChild(CharacterRig::LeftEye);
+    auto lowestLid = [&] {
+        float lowest = 1.0f;
+        for (double until = engine.time.time + AnimationTimings::BlinkLength; engine.time.time < until;) {
+            Frames(1);
+            lowest = std::min(lowest, eye.GetLocalScale().y);
+        }
+        return lowest;
+    };
+    engine.System<AnimationSystem>().SetViewed(false);
+    EXPECT_FLOAT_EQ(lowestLid(), 1.0f) << "nobody watches: the eyes stand still";
+    EXPECT_GT(rig.animator->NormalizedTime(), 0.0f) << "the body plays on: game code waits on it";
+    engine.System<AnimationSystem>().SetViewed(true);
+    EXPECT_LT(lowestLid(), 0.3f);
 }
 
 TEST_F(CharacterRigTest, AccessoriesFollowTheHead) {

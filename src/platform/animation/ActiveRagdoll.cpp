@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Platform {
 
@@ -24,11 +25,12 @@ constexpr float GravityHelp = 5.0f;
 // Longest the drive looks ahead along the animated motion, in seconds.
 constexpr float MaxLead = 0.05f;
 
-BonePose Compose(const BonePose& a, const BonePose& b) {
+// Inlined: a pose runs these a hundred times, and a call costs about as much as the sums in it.
+[[gnu::always_inline]] inline BonePose Compose(const BonePose& a, const BonePose& b) {
     return {a.position + a.rotation * b.position, a.rotation * b.rotation, b.scale};
 }
 
-BonePose Inverse(const BonePose& a) {
+[[gnu::always_inline]] inline BonePose Inverse(const BonePose& a) {
     Quat inverse = glm::inverse(a.rotation);
     return {inverse * -a.position, inverse, Vec3(1.0f)};
 }
@@ -72,7 +74,10 @@ Skeleton* ActiveRagdoll::GetSkeleton() const {
 }
 
 BonePose ActiveRagdoll::ModelWorld() const {
-    Skeleton* bones = GetSkeleton();
+    return ModelWorld(GetSkeleton());
+}
+
+BonePose ActiveRagdoll::ModelWorld(const Skeleton* bones) const {
     return WorldOf(bones ? bones->GetObject() : GetObject());
 }
 
@@ -88,6 +93,7 @@ void ActiveRagdoll::Build() {
     _built = true;
     Scene& scene = GetObject().GetScene();
     PhysicsWorld& world = GetEngine().System<PhysicsWorld>();
+    _physics = &world;
     if (!_def.selfCollision) {
         PLATFORM_ASSERT(_def.layer != 0, "a ragdoll without self-collision needs a layer of its own");
         world.SetLayersCollide(_def.layer, _def.layer, false);
@@ -98,6 +104,13 @@ void ActiveRagdoll::Build() {
     _animatedModel.assign(boneCount, BonePose{});
     _shownModel.assign(boneCount, BonePose{});
     _bodyOfBone.assign(boneCount, -1);
+    _toAnimatedModel.assign(boneCount, BonePose{});
+    _hasChildBone.assign(boneCount, 0);
+    for (int bone = 0; bone < bones->BoneCount(); ++bone) {
+        if (int parent = bones->ParentBone(bone); parent >= 0) {
+            _hasChildBone[static_cast<size_t>(parent)] = 1;
+        }
+    }
 
     BonePose model = ModelWorld();
 
@@ -320,45 +333,68 @@ void ActiveRagdoll::OnFixedStep() {
         _snapPending = false;
         return;
     }
-    BonePose model = ModelWorld();
-    float deltaTime = GetTime().fixedDeltaTime;
+    DriveStep step;
+    step.model = ModelWorld();
+    step.deltaTime = GetTime().fixedDeltaTime;
+    // Compared bit for bit: only then are the targets the very ones the pose worked out.
+    step.modelAsPosed = _hasPoseModel &&
+                        std::memcmp(&step.model.position, &_poseModel.position, sizeof(Vec3)) == 0 &&
+                        std::memcmp(&step.model.rotation, &_poseModel.rotation, sizeof(Quat)) == 0;
     if (Object* root = GetBodyObject(0)) {
         _rootCenter = root->TransformPoint(_bodies.front().center);
     }
+    if (step.deltaTime <= 0.0f) {
+        return;
+    }
+    // What every body of this step shares, worked out once.
+    step.lead = std::clamp(static_cast<float>(GetTime().fixedTime - _poseTime), 0.0f, MaxLead);
+    step.gravity = _physics->GetGravity();
+    const float pin = Clamp01(pinWeight);
+    step.cube = pin * pin * pin;
+    step.carry = Rate(_def.carryRate * pin, step.deltaTime) * _carried;
+    step.rootMuscle = Rate(_def.muscleRate * step.cube, step.deltaTime);
+    step.jointMuscle = Rate(_def.muscleRate * (pin * pin), step.deltaTime);
     for (Body& body : _bodies) {
-        Drive(body, deltaTime, model);
+        Drive(body, step);
     }
 }
 
-void ActiveRagdoll::Drive(Body& body, float deltaTime, const BonePose& model) {
+void ActiveRagdoll::Drive(Body& body, const DriveStep& step) {
     Object* object = GetObject().GetScene().Resolve(body.object);
-    if (!object || deltaTime <= 0.0f) {
+    if (!object) {
         return;
     }
+    const BonePose& model = step.model;
+    const float deltaTime = step.deltaTime;
     RigidBody& rigid = *body.rigidBody;
-    BonePose target = Compose(model, body.targetModel);
     // The pose is a frame old by now: aim where it is heading, at the end of this step.
-    float lead = std::clamp(static_cast<float>(GetTime().fixedTime - _poseTime), 0.0f, MaxLead);
-    Vec3 targetCenter = target.position + target.rotation * body.center + body.targetVelocity * lead;
+    const float lead = step.lead;
+    BonePose target;
+    Vec3 targetCenter;
+    if (step.modelAsPosed) {
+        target.rotation = body.targetRotation;
+        targetCenter = body.targetPosition + body.targetVelocity * lead;
+    } else {
+        target = Compose(model, body.targetModel);
+        targetCenter = target.position + target.rotation * body.center + body.targetVelocity * lead;
+    }
     if (float turn = glm::length(body.targetAngularVelocity) * lead; turn > 1e-6f) {
         target.rotation = glm::angleAxis(turn, glm::normalize(body.targetAngularVelocity)) * target.rotation;
     }
     Quat rotation = object->GetRotation();
     Vec3 center = object->GetPosition() + rotation * body.center;
     Vec3 velocity = rigid.GetVelocity();
-    float pin = Clamp01(pinWeight);
-    float cube = pin * pin * pin;
+    const float cube = step.cube;
 
     Vec3 error = targetCenter - center;
     float falloff = Falloff(error);
     Vec3 wanted = body.targetVelocity + error * _def.positionGain;
     Vec3 next = velocity + (wanted - velocity) * Rate(_def.positionRate * cube * falloff, deltaTime);
-    Vec3 gravity = GetEngine().System<PhysicsWorld>().GetGravity();
-    next -= gravity * deltaTime * Clamp01(GravityHelp * cube * falloff);
+    next -= step.gravity * deltaTime * Clamp01(GravityHelp * cube * falloff);
     // Carried as one piece while the character moves: its velocity, and the root target's spin
     // about the root body. It lifts and slows a rise, but never pushes down: falling is gravity's
     // business, and a body lying on the floor slides along instead of being pressed into it.
-    float carry = Rate(_def.carryRate * pin, deltaTime) * _carried;
+    const float carry = step.carry;
     Vec3 carriedVelocity = _carryVelocity + glm::cross(_carrySpin, center - _rootCenter);
     if (carriedVelocity.y < 0.0f) {
         carriedVelocity.y = std::max(carriedVelocity.y, std::min(next.y, 0.0f));
@@ -371,22 +407,23 @@ void ActiveRagdoll::Drive(Body& body, float deltaTime, const BonePose& model) {
     // the position spring's strength.
     Vec3 spin = rigid.GetAngularVelocity();
     Vec3 wantedSpin;
-    float strength = pin * pin;
+    float muscle = step.jointMuscle;
     if (body.parent < 0) {
         wantedSpin = body.targetAngularVelocity + RotationVector(rotation, target.rotation) * _def.muscleGain;
-        strength = cube;
+        muscle = step.rootMuscle;
     } else {
         const Body& parent = _bodies[static_cast<size_t>(body.parent)];
         Object* parentObject = GetObject().GetScene().Resolve(parent.object);
         if (!parentObject) {
             return;
         }
-        Quat parentTarget = model.rotation * parent.targetModel.rotation;
+        Quat parentTarget =
+            step.modelAsPosed ? parent.targetRotation : model.rotation * parent.targetModel.rotation;
         Quat wanted = parentObject->GetRotation() * (glm::inverse(parentTarget) * target.rotation);
         wantedSpin = parent.rigidBody->GetAngularVelocity() + body.targetAngularVelocity -
                      parent.targetAngularVelocity + RotationVector(rotation, wanted) * _def.muscleGain;
     }
-    Vec3 nextSpin = spin + (wantedSpin - spin) * Rate(_def.muscleRate * strength, deltaTime);
+    Vec3 nextSpin = spin + (wantedSpin - spin) * muscle;
     rigid.SetAngularVelocity(nextSpin + (_carrySpin - nextSpin) * carry);
 }
 
@@ -400,8 +437,11 @@ void ActiveRagdoll::ShowPose() {
     for (size_t i = 0; i < _animated.size(); ++i) {
         _animatedModel[i] = bones->ModelPose(static_cast<int>(i));
     }
+    // Until the blend below moves the bones, these are their poses for the attachments as well;
+    // the pass forgets them once the attachments have followed.
+    bones->_knownModel = bones->IsActiveAndEnabled() ? &_animatedModel : nullptr;
 
-    BonePose model = ModelWorld();
+    BonePose model = ModelWorld(bones);
     float deltaTime = GetTime().deltaTime;
     _poseTime = GetTime().time;
     if (_hasModelPosition && deltaTime > 0.0f) {
@@ -442,6 +482,8 @@ void ActiveRagdoll::ShowPose() {
         }
     }
     _carrySpin = _bodies.front().targetAngularVelocity;
+    _poseModel = model;
+    _hasPoseModel = true;
 
     if (_mode == RagdollMode::Kinematic && _jointsReady) {
         PlaceBodies(false); // on this frame's pose, not only the last one's
@@ -457,14 +499,18 @@ void ActiveRagdoll::ShowPose() {
     if (_mode != RagdollMode::Active || mapping <= 0.0f || !_jointsReady || !IsSimulating()) {
         return;
     }
+    bones->_knownModel = nullptr;
     BonePose toModel = Inverse(model);
     for (size_t i = 0; i < _animated.size(); ++i) {
         int bone = static_cast<int>(i);
         int parent = bones->ParentBone(bone);
         int bodyIndex = _bodyOfBone[i];
         const BonePose& animated = _animatedModel[i];
-        const BonePose toParent =
-            parent >= 0 ? Inverse(_animatedModel[static_cast<size_t>(parent)]) : BonePose{};
+        // Each bone's inverse is made once, for all its children: they come after it.
+        if (_hasChildBone[i]) {
+            _toAnimatedModel[i] = Inverse(animated);
+        }
+        const BonePose toParent = parent >= 0 ? _toAnimatedModel[static_cast<size_t>(parent)] : BonePose{};
         if (Object* object = bodyIndex >= 0 ? GetBodyObject(bodyIndex) : nullptr) {
             BonePose simulated = Compose(toModel, WorldOf(*object));
             _shownModel[i] = BonePose::Blend(animated, simulated, mapping);

@@ -43,6 +43,7 @@
 namespace Platform {
 
 class AnimationSystem;
+class PhysicsWorld;
 class RigidBody;
 class Skeleton;
 
@@ -152,29 +153,50 @@ private:
         bool hasTarget = false;
     };
 
+    // What every body's drive shares within one fixed step.
+    struct DriveStep {
+        BonePose model; // the skeleton's object in the world
+        float deltaTime = 0.0f;
+        float lead = 0.0f; // s looked ahead along the animated motion
+        Vec3 gravity{0.0f};
+        float cube = 0.0f;        // of the pin weight
+        float carry = 0.0f;       // this step's share of the carry
+        float rootMuscle = 0.0f;  // this step's share of the root's hold in the world
+        float jointMuscle = 0.0f; // and of the joint muscles
+        // The skeleton's object stands where it stood for the last pose, so each body's target
+        // is the one worked out then.
+        bool modelAsPosed = false;
+    };
+
     Skeleton* GetSkeleton() const;
     BonePose ModelWorld() const;
+    BonePose ModelWorld(const Skeleton* bones) const;
     bool JointsReady() const;
     // How much of the position pull reaches a body this far from its target, 0..1.
     float Falloff(Vec3 error) const;
     void ApplyMode();
     void PlaceBodies(bool atRest);
-    void Drive(Body& body, float deltaTime, const BonePose& model);
+    void Drive(Body& body, const DriveStep& step);
 
     ActiveRagdollDef _def;
     std::vector<Body> _bodies;
     std::vector<BonePose> _animated;      // per bone, local
     std::vector<BonePose> _animatedModel; // per bone, relative to the skeleton's object
     std::vector<BonePose> _shownModel;
+    std::vector<BonePose> _toAnimatedModel; // per bone with children: its animated pose inverted
+    std::vector<uint8_t> _hasChildBone;
     std::vector<int> _bodyOfBone; // per bone: index into _bodies, or -1
     Vec3 _carryVelocity{0.0f};    // of the skeleton's object: the character's own motion
     Vec3 _modelPosition{0.0f};
+    BonePose _poseModel; // the skeleton's object in the world at the last pose
+    bool _hasPoseModel = false;
     float _carried = 0.0f; // how much the carry acts, 0..1
     bool _hasModelPosition = false;
     Vec3 _carrySpin{0.0f};  // of the root body's target, radians per second
     Vec3 _rootCenter{0.0f}; // of the simulated root body, this step
     double _poseTime = 0.0; // game time of the last target pose
     AnimationSystem* _system = nullptr;
+    PhysicsWorld* _physics = nullptr;
     RagdollMode _mode = RagdollMode::Kinematic;
     bool _built = false;
     bool _jointsReady = false;

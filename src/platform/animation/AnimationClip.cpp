@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Platform {
 
@@ -32,17 +33,14 @@ public:
     float Time(int i) const { return (*_keys)[Wrap(i)].time + static_cast<float>(Turns(i)) * _length; }
     Vec3 Value(int i) const { return (*_keys)[Wrap(i)].value + _drift * static_cast<float>(Turns(i)); }
 
-    // Slope at key i; flat at the held ends.
-    Vec3 Tangent(int i) const {
-        if (!_periodic && (i <= 0 || i >= _count - 1)) {
-            return Vec3(0.0f);
-        }
-        float span = Time(i + 1) - Time(i - 1);
-        return span > 0.0f ? (Value(i + 1) - Value(i - 1)) / span : Vec3(0.0f);
-    }
+    // Key i is an end of a clip that holds there: its slope is flat.
+    bool HeldEnd(int i) const { return !_periodic && (i <= 0 || i >= _count - 1); }
 
 private:
     int Wrap(int i) const {
+        if (i >= 0 && i < _count) {
+            return i;
+        }
         if (!_periodic) {
             return std::clamp(i, 0, _count - 1);
         }
@@ -50,7 +48,7 @@ private:
         return r < 0 ? r + _count : r;
     }
     int Turns(int i) const {
-        if (!_periodic) {
+        if (!_periodic || (i >= 0 && i < _count)) {
             return 0;
         }
         return i >= 0 ? i / _count : -((-i + _count - 1) / _count);
@@ -120,6 +118,11 @@ const AnimationEvent* AnimationClip::FindEvent(std::string_view eventName) const
 }
 
 Vec3 AnimationClip::Evaluate(const ClipTrack& track, float time) const {
+    Moment moment(time);
+    return Evaluate(track, moment);
+}
+
+Vec3 AnimationClip::Evaluate(const ClipTrack& track, Moment& moment) const {
     const std::vector<ClipKey>& keys = track.keys;
     if (keys.empty()) {
         return track.channel == ClipChannel::Scale ? Vec3(1.0f) : Vec3(0.0f);
@@ -129,12 +132,21 @@ Vec3 AnimationClip::Evaluate(const ClipTrack& track, float time) const {
         return keys.front().value;
     }
 
+    const float time = moment.time;
     float t = time;
     int segment = 0;
     if (sequence.Periodic()) {
-        // Bring t into the period that starts at the first key.
+        // Bring t into the period that starts at the first key; tracks whose first keys share a
+        // time (bit for bit) share the result.
         float start = keys.front().time;
-        t = start + std::fmod(std::fmod(time - start, length) + length, length);
+        if (!moment.wrapped || moment.clip != this ||
+            std::memcmp(&moment.start, &start, sizeof(float)) != 0) {
+            moment.clip = this;
+            moment.start = start;
+            moment.inPeriod = start + std::fmod(std::fmod(time - start, length) + length, length);
+            moment.wrapped = true;
+        }
+        t = moment.inPeriod;
         while (segment + 1 < sequence.Count() && sequence.Time(segment + 1) <= t) {
             ++segment;
         }
@@ -164,14 +176,24 @@ Vec3 AnimationClip::Evaluate(const ClipTrack& track, float time) const {
     case ClipInterpolation::Smooth:
         break;
     }
+    // The slope at each end of the segment runs between its neighbours; flat at held ends.
+    Vec3 slope1(0.0f);
+    if (!sequence.HeldEnd(segment)) {
+        float across = t2 - sequence.Time(segment - 1);
+        slope1 = across > 0.0f ? (p2 - sequence.Value(segment - 1)) / across : Vec3(0.0f);
+    }
+    Vec3 slope2(0.0f);
+    if (!sequence.HeldEnd(segment + 1)) {
+        float across = sequence.Time(segment + 2) - t1;
+        slope2 = across > 0.0f ? (sequence.Value(segment + 2) - p1) / across : Vec3(0.0f);
+    }
     float u2 = u * u;
     float u3 = u2 * u;
     float h00 = 2.0f * u3 - 3.0f * u2 + 1.0f;
     float h10 = u3 - 2.0f * u2 + u;
     float h01 = -2.0f * u3 + 3.0f * u2;
     float h11 = u3 - u2;
-    return h00 * p1 + h10 * span * sequence.Tangent(segment) + h01 * p2 +
-           h11 * span * sequence.Tangent(segment + 1);
+    return h00 * p1 + h10 * span * slope1 + h01 * p2 + h11 * span * slope2;
 }
 
 } // namespace Platform

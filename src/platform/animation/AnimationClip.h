@@ -75,6 +75,18 @@ public:
     // The track's value at a time in seconds (wrapped for a looping clip, clamped otherwise).
     Vec3 Evaluate(const ClipTrack& track, float time) const;
 
+    // One time at which several tracks of this clip are evaluated: the wrap into a loop's period
+    // is worked out once for the tracks whose keys start at the same time.
+    struct Moment {
+        explicit Moment(float seconds) : time(seconds) {}
+        float time;
+        bool wrapped = false;
+        const AnimationClip* clip = nullptr; // the wrap was made for
+        float start = 0.0f;                  // and for this first key time
+        float inPeriod = 0.0f;               // the time brought into that period
+    };
+    Vec3 Evaluate(const ClipTrack& track, Moment& moment) const;
+
 private:
     std::vector<ClipTrack> _tracks;
     std::vector<AnimationEvent> _events;

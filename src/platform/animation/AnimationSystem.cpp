@@ -50,10 +50,18 @@ void AnimationSystem::Remove(Skeleton& skeleton) {
     Erase(_skeletons, &skeleton);
 }
 
+void AnimationSystem::Reserve(size_t animators, size_t ragdolls, size_t skeletons) {
+    _animators.reserve(animators);
+    _ragdolls.reserve(ragdolls);
+    _skeletons.reserve(skeletons);
+}
+
 void AnimationSystem::OnAnimate(float deltaTime) {
     for (Animator* animator : _animators) {
         if (!_viewed && animator->CanBeCulled()) {
-            animator->BindSkeleton();
+            if (!animator->IsBound()) {
+                animator->BindSkeleton();
+            }
             if (animator->_boundSkeleton) {
                 animator->_boundSkeleton->_held = true;
             }
@@ -71,6 +79,7 @@ void AnimationSystem::OnAnimate(float deltaTime) {
         if (!still) {
             skeleton->UpdateAttachments();
         }
+        skeleton->_knownModel = nullptr;
     }
     DispatchEvents();
 }

@@ -31,6 +31,8 @@ public:
     void Remove(ActiveRagdoll& ragdoll);
     void Add(Skeleton& skeleton);
     void Remove(Skeleton& skeleton);
+    // Room for this many of each enabled at once, so enabling them never allocates.
+    void Reserve(size_t animators, size_t ragdolls, size_t skeletons);
 
     // An event that fired; delivered by DispatchEvents. The controller is held so that the event's
     // name outlives a receiver that swaps controllers while events are being handed out.

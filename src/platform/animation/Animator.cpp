@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace Platform {
@@ -187,9 +188,7 @@ void Animator::Rebind() {
 }
 
 void Animator::BindSkeleton() {
-    // Bound before its bones were all added (made outside a build): bind again.
-    if (_boundSkeleton && (!skeleton || skeleton == _boundSkeleton) && !_bindings.empty() &&
-        _pose.size() == static_cast<size_t>(_boundSkeleton->BoneCount())) {
+    if (IsBound()) {
         return;
     }
     Skeleton* target = skeleton ? skeleton : GetObject().GetComponent<Skeleton>();
@@ -199,9 +198,9 @@ void Animator::BindSkeleton() {
         return;
     }
     for (const auto& clip : _controller->Clips()) {
-        std::vector<int>& binding = _bindings.emplace_back();
+        std::vector<TrackBinding>& binding = _bindings.emplace_back();
         for (const ClipTrack& track : clip->Tracks()) {
-            binding.push_back(target ? target->FindBone(track.bone) : Skeleton::NoBone);
+            binding.push_back({target ? target->FindBone(track.bone) : Skeleton::NoBone});
         }
     }
     size_t bones = target ? static_cast<size_t>(target->BoneCount()) : 0;
@@ -412,24 +411,32 @@ void Animator::AdvancePlayhead(Playhead& playhead, float seconds) {
     }
 }
 
-void Animator::SampleClip(int clip, float normalizedTime, std::vector<BonePose>& out) const {
+void Animator::SampleClip(int clip, float normalizedTime, std::vector<BonePose>& out) {
     const AnimationClip& source = _controller->Clip(clip);
     float fraction =
         source.loop ? normalizedTime - std::floor(normalizedTime) : std::min(normalizedTime, 1.0f);
     float time = fraction * source.length;
-    const std::vector<int>& binding = _bindings[static_cast<size_t>(clip)];
+    std::vector<TrackBinding>& binding = _bindings[static_cast<size_t>(clip)];
     const auto& tracks = source.Tracks();
+    AnimationClip::Moment moment(time);
     for (size_t i = 0; i < tracks.size(); ++i) {
-        int bone = binding[i];
+        TrackBinding& bound = binding[i];
+        int bone = bound.bone;
         if (bone < 0) {
             continue;
         }
         const BonePose& rest = _boundSkeleton->Rest(bone);
         BonePose& pose = out[static_cast<size_t>(bone)];
-        Vec3 value = source.Evaluate(tracks[i], time);
+        Vec3 value = source.Evaluate(tracks[i], moment);
         switch (tracks[i].channel) {
         case ClipChannel::Rotation:
-            pose.rotation = rest.rotation * EulerToQuat(value);
+            // Compared bit for bit: -0 and +0 may turn into quaternions that differ in a sign.
+            if (!bound.known || std::memcmp(&bound.euler, &value, sizeof(Vec3)) != 0) {
+                bound.euler = value;
+                bound.rotation = EulerToQuat(value);
+                bound.known = true;
+            }
+            pose.rotation = rest.rotation * bound.rotation;
             break;
         case ClipChannel::Position:
             pose.position = rest.position + value;
@@ -479,7 +486,9 @@ void Animator::Advance(float deltaTime) {
     }
     TryTransitions();
 
-    BindSkeleton();
+    if (!IsBound()) {
+        BindSkeleton();
+    }
     if (!_boundSkeleton || _pose.empty()) {
         return;
     }

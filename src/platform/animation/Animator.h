@@ -22,6 +22,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/AnimatorCullingMode.h"
 #include "platform/animation/BonePose.h"
+#include "platform/animation/Skeleton.h"
 #include "platform/core/Component.h"
 
 #include <cstdint>
@@ -32,7 +33,6 @@
 namespace Platform {
 
 class AnimationSystem;
-class Skeleton;
 
 class Animator final : public Component {
 public:
@@ -112,6 +112,14 @@ private:
         float time = 0.0f; // normalized, not wrapped
         bool fresh = true; // nothing played yet: an event at the very start still fires
     };
+    // A clip track bound to a bone, with the last Euler value it turned into a rotation: a key held
+    // or a track standing still costs no trigonometry.
+    struct TrackBinding {
+        int bone = -1;
+        bool known = false;
+        Vec3 euler{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
     struct BlendWeights {
         int a = -1;
         int b = -1;
@@ -119,6 +127,12 @@ private:
     };
 
     int ParameterIndex(uint32_t hash, AnimatorParameterType type, bool numericAllowed) const;
+    // Bound to its skeleton as it stands; one bound before its bones were all added (made outside
+    // a build) binds again. Checked every frame, so kept out of line only for the binding itself.
+    bool IsBound() const {
+        return _boundSkeleton && (!skeleton || skeleton == _boundSkeleton) && !_bindings.empty() &&
+               _pose.size() == static_cast<size_t>(_boundSkeleton->BoneCount());
+    }
     void BindSkeleton();
     void ResetParameters();
     void EnterDefault();
@@ -132,14 +146,14 @@ private:
     int EventClip(const AnimatorState& state) const;
     void AdvancePlayhead(Playhead& playhead, float seconds);
     void Sample(const Playhead& playhead, std::vector<BonePose>& out);
-    void SampleClip(int clip, float normalizedTime, std::vector<BonePose>& out) const;
+    void SampleClip(int clip, float normalizedTime, std::vector<BonePose>& out);
 
     std::shared_ptr<const AnimatorController> _controller;
     AnimationEventReceiver _receiver;
     AnimationSystem* _system = nullptr;
     Skeleton* _boundSkeleton = nullptr;
-    std::vector<float> _values;              // per parameter
-    std::vector<std::vector<int>> _bindings; // per clip, per track: the bone, or -1
+    std::vector<float> _values;                       // per parameter
+    std::vector<std::vector<TrackBinding>> _bindings; // per clip, per track
     std::vector<BonePose> _pose;
     std::vector<BonePose> _from;    // the state faded from, or a snapshot of the pose shown
     std::vector<BonePose> _target;  // the state faded into

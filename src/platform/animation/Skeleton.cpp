@@ -77,6 +77,7 @@ void Skeleton::ReadPose(std::span<BonePose> out) const {
 
 void Skeleton::WritePose(std::span<const BonePose> pose) {
     _posed = true;
+    _knownModel = nullptr;
     for (size_t i = 0; i < pose.size() && i < _bones.size(); ++i) {
         Object& bone = *_bones[i];
         bone.SetLocalPosition(pose[i].position);
@@ -109,12 +110,35 @@ void Skeleton::Attach(Object& follower, int bone) {
     if (follower.GetParent() != &GetObject() || !GetBone(bone)) {
         return;
     }
-    _attachments.push_back({&follower, bone, Compose(Inverse(ModelPose(bone)), LocalOf(follower))});
+    const Object& boneObject = *GetBone(bone);
+    bool fresh = false;
+    int sameBone = -1;
+    for (size_t i = 0; i < _attachments.size(); ++i) {
+        fresh = fresh || boneObject.IsChildOf(*_attachments[i].follower);
+        if (_attachments[i].bone == bone) {
+            sameBone = static_cast<int>(i);
+        }
+    }
+    _attachments.push_back({&follower, bone, Compose(Inverse(ModelPose(bone)), LocalOf(follower)), fresh,
+                            fresh ? -1 : sameBone});
+    _attachmentBones.resize(_attachments.size());
 }
 
 void Skeleton::UpdateAttachments() {
-    for (const Attachment& attachment : _attachments) {
-        BonePose pose = Compose(ModelPose(attachment.bone), attachment.offset);
+    const bool known = _knownModel && _knownModel->size() == _bones.size();
+    for (size_t i = 0; i < _attachments.size(); ++i) {
+        const Attachment& attachment = _attachments[i];
+        BonePose& model = _attachmentBones[i];
+        if (attachment.freshPose) {
+            model = ModelPose(attachment.bone);
+        } else if (known) {
+            model = (*_knownModel)[static_cast<size_t>(attachment.bone)];
+        } else if (attachment.sameBone >= 0) {
+            model = _attachmentBones[static_cast<size_t>(attachment.sameBone)];
+        } else {
+            model = ModelPose(attachment.bone);
+        }
+        BonePose pose = Compose(model, attachment.offset);
         attachment.follower->SetLocalPosition(pose.position);
         attachment.follower->SetLocalRotation(pose.rotation);
     }

@@ -58,12 +58,19 @@ private:
         Object* follower;
         int bone;
         BonePose offset; // follower relative to the bone
+        // A follower placed before this one lies above its bone, so its bone's pose is read afresh.
+        bool freshPose;
+        int sameBone; // an earlier attachment on the same bone, whose bone pose it shares; or -1
     };
 
     std::vector<Object*> _bones;
     std::vector<int> _parents;
     std::vector<BonePose> _rest;
     std::vector<Attachment> _attachments;
+    std::vector<BonePose> _attachmentBones; // each attachment's bone pose, this update
+    // Inside the animation pass: every bone's model pose as the bones stand now, when the ragdoll
+    // that read them left them so; null otherwise.
+    const std::vector<BonePose>* _knownModel = nullptr;
     AnimationSystem* _system = nullptr;
     // This frame's animation pass: whether anything posed the bones, and whether a culled animator
     // left them as they were (then the attachments are already where they belong).

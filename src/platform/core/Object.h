@@ -44,6 +44,8 @@ public:
     Object* GetParent() const { return _parent; }
     void SetParent(Object* parent, bool keepWorldPose = true);
     size_t ChildCount() const { return _children.size(); }
+    // Room for this many children in all, so parenting up to that many never allocates.
+    void ReserveChildren(size_t count) { _children.reserve(count); }
     Object* GetChild(size_t index) const;
     Object* FindChild(std::string_view childName) const;
     // Depth-first search of the whole subtree, self excluded.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Platform {
 
@@ -188,22 +189,32 @@ void ParticleSystem::EnsureCapacity() {
 
 void ParticleSystem::Advance(float deltaTime) {
     EnsureCapacity();
+    _lookStale = true;
+    // Nothing to move or emit; the next play starts from wherever the object is by then.
+    if (!_emitting && _count == 0) {
+        return;
+    }
     const Object& object = GetObject();
+    const bool local = main.simulationSpace == SimulationSpace::Local;
+    const bool emits = _emitting && deltaTime > 0.0f;
     Frame frame;
     frame.deltaTime = deltaTime;
     frame.fromPosition = _lastPosition;
-    frame.toPosition = object.GetPosition();
-    frame.rotation = object.GetRotation();
-    frame.scale = object.GetLossyScale();
-    frame.shapeRotation = EulerToQuat(shape.rotation);
+    frame.toPosition = _emitting ? object.GetPosition() : _lastPosition;
+    frame.rotation = emits || local ? object.GetRotation() : QuatIdentity();
+    frame.scale = emits || local ? object.GetLossyScale() : Vec3(1.0f);
+    frame.shapeRotation = emits ? ShapeRotation() : QuatIdentity();
     frame.acceleration = Vec3(0.0f, -Gravity * main.gravityModifier, 0.0f);
-    if (main.simulationSpace == SimulationSpace::Local) {
+    if (local) {
         // Gravity pulls down in the world, whichever way the object is turned or scaled.
-        Vec3 local = glm::inverse(frame.rotation) * frame.acceleration;
-        frame.acceleration = {SafeDivide(local.x, frame.scale.x), SafeDivide(local.y, frame.scale.y),
-                              SafeDivide(local.z, frame.scale.z)};
+        Vec3 localGravity = glm::inverse(frame.rotation) * frame.acceleration;
+        frame.acceleration = {SafeDivide(localGravity.x, frame.scale.x),
+                              SafeDivide(localGravity.y, frame.scale.y),
+                              SafeDivide(localGravity.z, frame.scale.z)};
     }
 
+    // Every particle born before this frame lives the whole of it: one drag factor for them all.
+    const float keep = main.drag > 0.0f ? std::exp(-main.drag * deltaTime) : 1.0f;
     size_t index = 0;
     while (index < _count) {
         Life& life = _lives[index];
@@ -212,14 +223,23 @@ void ParticleSystem::Advance(float deltaTime) {
             RemoveAt(index);
             continue;
         }
-        Move(index, deltaTime, frame.acceleration);
+        Move(index, deltaTime, frame.acceleration, keep);
         ++index;
     }
-    if (_emitting && deltaTime > 0.0f) {
+    if (emits) {
         Emit(frame);
     }
-    UpdateLook();
     _lastPosition = frame.toPosition;
+}
+
+Quat ParticleSystem::ShapeRotation() {
+    // Compared bit for bit, so the quaternion is exactly the one made from these angles.
+    if (!_shapeKnown || std::memcmp(&_shapeEuler, &shape.rotation, sizeof(Vec3)) != 0) {
+        _shapeEuler = shape.rotation;
+        _shapeRotation = EulerToQuat(shape.rotation);
+        _shapeKnown = true;
+    }
+    return _shapeRotation;
 }
 
 void ParticleSystem::Emit(const Frame& frame) {
@@ -341,14 +361,14 @@ void ParticleSystem::Spawn(const Frame& frame, float birth) {
         --_count;
         return;
     }
-    Move(index, rest, frame.acceleration);
+    Move(index, rest, frame.acceleration, main.drag > 0.0f ? std::exp(-main.drag * rest) : 1.0f);
 }
 
-void ParticleSystem::Move(size_t index, float deltaTime, Vec3 acceleration) {
+void ParticleSystem::Move(size_t index, float deltaTime, Vec3 acceleration, float keep) {
     Vec3& velocity = _velocities[index];
     velocity += acceleration * deltaTime;
     if (main.drag > 0.0f) {
-        velocity *= std::exp(-main.drag * deltaTime);
+        velocity *= keep;
     }
     _positions[index] += velocity * deltaTime;
     _rotations[index] += _lives[index].angularVelocity * deltaTime;
@@ -364,7 +384,8 @@ void ParticleSystem::RemoveAt(size_t index) {
     }
 }
 
-void ParticleSystem::UpdateLook() {
+void ParticleSystem::UpdateLook() const {
+    _lookStale = false;
     bool colorOn = !colorOverLifetime.IsEmpty();
     bool sizeOn = !sizeOverLifetime.IsEmpty();
     for (size_t i = 0; i < _count; ++i) {

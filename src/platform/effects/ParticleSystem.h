@@ -9,7 +9,8 @@
 //
 // For the renderer: the live particles are packed in [0, ParticleCount()) of the spans below, in
 // no particular order, expressed in the simulation space; SimulationToWorld() maps them to the
-// world (the identity for world space). Sizes are not scaled by the object.
+// world (the identity for world space). Sizes are not scaled by the object. Sizes and colours are
+// worked out when first asked for after a frame, so a run that draws nothing never makes them.
 
 #include "platform/core/Callback.h"
 #include "platform/core/Component.h"
@@ -62,8 +63,14 @@ public:
 
     std::span<const Vec3> Positions() const { return {_positions.data(), _count}; }
     std::span<const Vec3> Velocities() const { return {_velocities.data(), _count}; }
-    std::span<const float> Sizes() const { return {_sizes.data(), _count}; }
-    std::span<const Vec4> Colors() const { return {_colors.data(), _count}; }
+    std::span<const float> Sizes() const {
+        RefreshLook();
+        return {_sizes.data(), _count};
+    }
+    std::span<const Vec4> Colors() const {
+        RefreshLook();
+        return {_colors.data(), _count};
+    }
     std::span<const float> Rotations() const { return {_rotations.data(), _count}; } // degrees
     Mat4 SimulationToWorld() const;
 
@@ -101,9 +108,16 @@ private:
     void EmitRate(const Frame& frame, float step, float offset);
     void EmitDistance(const Frame& frame, float from, float to);
     void Spawn(const Frame& frame, float birth);
-    void Move(size_t index, float deltaTime, Vec3 acceleration);
+    // keep: the share of the velocity the drag leaves over deltaTime.
+    void Move(size_t index, float deltaTime, Vec3 acceleration, float keep);
     void RemoveAt(size_t index);
-    void UpdateLook();
+    void RefreshLook() const {
+        if (_lookStale) {
+            UpdateLook();
+        }
+    }
+    void UpdateLook() const;
+    Quat ShapeRotation();
     bool WantsNotice() const { return _noticePending && onStopped && !IsAlive(true); }
     void Notify();
 
@@ -113,8 +127,9 @@ private:
 
     std::vector<Vec3> _positions;
     std::vector<Vec3> _velocities;
-    std::vector<float> _sizes;
-    std::vector<Vec4> _colors;
+    mutable std::vector<float> _sizes;
+    mutable std::vector<Vec4> _colors;
+    mutable bool _lookStale = false; // sizes and colours trail the last frame
     std::vector<float> _rotations;
     std::vector<Life> _lives;
     size_t _count = 0;
@@ -127,7 +142,10 @@ private:
     float _rateCarry = 0.0f;     // fraction of the next rate particle
     float _distanceCarry = 0.0f; // fraction of the next distance particle
     uint64_t _burstsFired = 0;   // one bit per burst, this cycle
-    Vec3 _lastPosition{0.0f};    // world, at the end of the last frame
+    Vec3 _lastPosition{0.0f};    // world, at the end of the last frame while emitting
+    bool _shapeKnown = false;    // _shapeRotation is made from _shapeEuler
+    Vec3 _shapeEuler{0.0f};
+    Quat _shapeRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace Platform

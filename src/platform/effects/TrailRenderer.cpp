@@ -21,6 +21,8 @@ TrailRenderer::~TrailRenderer() {
 void TrailRenderer::OnCreate() {
     _effects = &GetEngine().System<EffectsSystem>();
     _effects->Add(*this);
+    // Made here rather than on the first advance, which may come in play.
+    _points.resize(static_cast<size_t>(std::clamp(maxPoints, 1, MaxPointsLimit)) + 1);
 }
 
 void TrailRenderer::OnDisable() {

@@ -5,6 +5,7 @@
 
 #include "platform/core/EngineSystem.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Platform {
@@ -36,6 +37,8 @@ public:
     void Add(Light& light) { Insert(_lights, &light); }
     void Remove(Light& light) { Erase(_lights, &light); }
     void Add(MeshRenderer& renderer) { Insert(_renderers, &renderer); }
+    // Room for this many enabled renderers at once, so enabling them never allocates.
+    void ReserveRenderers(size_t count) { _renderers.reserve(count); }
     void Remove(MeshRenderer& renderer) { Erase(_renderers, &renderer); }
 
 private:

@@ -14,6 +14,8 @@
 namespace Platform {
 
 Collider::Collider(Vec3 center) : _shape(std::make_unique<ColliderShape>()), _center(center) {
+    // A primitive's one part, so that its first attach, which may come in play, does not allocate.
+    _shape->parts.reserve(1);
 }
 
 Collider::~Collider() {

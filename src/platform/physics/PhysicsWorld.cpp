@@ -55,6 +55,20 @@ bool IsFinite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// The broadphase offers one query's layers only, for as long as the query runs.
+class NarrowedRays {
+public:
+    NarrowedRays(LayeredBroadphase& broadphase, uint32_t layerMask) : _broadphase(&broadphase) {
+        broadphase.NarrowRays(layerMask);
+    }
+    ~NarrowedRays() { _broadphase->NarrowRays(LayeredBroadphase::AllGroups); }
+    NarrowedRays(const NarrowedRays&) = delete;
+    NarrowedRays& operator=(const NarrowedRays&) = delete;
+
+private:
+    LayeredBroadphase* _broadphase;
+};
+
 } // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(&engine), _state(std::make_unique<WorldState>()) {
@@ -68,6 +82,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(&engine), _state(std::make_
     // Fast bodies meet walls through speculative contacts, which would otherwise never bounce.
     world.setApplySpeculativeContactRestitution(true);
     _state->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&_state->filter);
+    _state->broadphase.SetListLimit(static_cast<size_t>(DefaultDirectRayLimit));
     _state->contacts.Reserve(256);
     _state->bodies.reserve(128);
     _state->colliders.reserve(128);
@@ -94,6 +109,15 @@ int PhysicsWorld::GetSolverIterations() const {
 void PhysicsWorld::SetSolverIterations(int iterations) {
     PLATFORM_ASSERT(iterations > 0, "the solver needs at least one iteration");
     _state->world.getSolverInfo().m_numIterations = std::max(iterations, 1);
+}
+
+int PhysicsWorld::GetDirectRayLimit() const {
+    return static_cast<int>(_state->broadphase.GetListLimit());
+}
+
+void PhysicsWorld::SetDirectRayLimit(int objects) {
+    PLATFORM_ASSERT(objects >= 0, "the direct ray limit is a number of objects");
+    _state->broadphase.SetListLimit(static_cast<size_t>(std::max(objects, 0)));
 }
 
 void PhysicsWorld::SetLayersCollide(int layerA, int layerB, bool collide) {
@@ -152,7 +176,11 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
     btVector3 from = ToBullet(origin);
     btVector3 to = ToBullet(origin + unit * distance);
     RayQuery query(from, to, layerMask, triggers);
-    _state->world.rayTest(from, to, query);
+    {
+        // The query turns down every other layer, which lets the broadphase leave those out.
+        NarrowedRays narrowed(_state->broadphase, layerMask);
+        _state->world.rayTest(from, to, query);
+    }
     if (!query.hasHit()) {
         return false;
     }

@@ -52,6 +52,13 @@ public:
     int GetSolverIterations() const;
     void SetSolverIterations(int iterations);
 
+    // A ray whose layer mask selects at most this many objects in the simulation (static colliders,
+    // bodies) tests them one by one; a wider mask walks the broadphase. Both give the same answers;
+    // 0 makes every ray walk the broadphase.
+    static constexpr int DefaultDirectRayLimit = 16;
+    int GetDirectRayLimit() const;
+    void SetDirectRayLimit(int objects);
+
     // Every pair of layers collides until told otherwise; queries ignore this matrix.
     void SetLayersCollide(int layerA, int layerB, bool collide);
     bool LayersCollide(int layerA, int layerB) const;

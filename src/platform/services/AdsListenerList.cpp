@@ -9,7 +9,17 @@
 
 namespace Platform {
 
-void AdsListenerList::Add(IRewardedAdsListener& listener) {
+void AdsListenerList::Add(IRewardedAdsListener& listener, const Scene* scene) {
+    if (scene != nullptr) {
+        for (Entry& entry : _entries) {
+            if (entry.listener != nullptr && OwnerGone(entry, *scene)) {
+                entry.listener = nullptr;
+            }
+        }
+        if (_walking == 0) {
+            Compact();
+        }
+    }
     ObjectRef owner;
     if (const auto* component = dynamic_cast<const Component*>(&listener)) {
         owner = component->GetObjectRef();
@@ -44,13 +54,9 @@ void AdsListenerList::ForEach(const Scene* scene, const std::function<void(IRewa
         if (listener == nullptr) {
             continue;
         }
-        if (scene != nullptr && !_entries[i].owner.IsNone()) {
-            // The pointer may dangle once the object is freed: only the handle is looked at.
-            const Object* owner = scene->Resolve(_entries[i].owner);
-            if (owner == nullptr || owner->IsDestroyed()) {
-                _entries[i].listener = nullptr;
-                continue;
-            }
+        if (scene != nullptr && OwnerGone(_entries[i], *scene)) {
+            _entries[i].listener = nullptr;
+            continue;
         }
         call(*listener);
     }
@@ -62,6 +68,14 @@ void AdsListenerList::ForEach(const Scene* scene, const std::function<void(IRewa
 size_t AdsListenerList::Count() const {
     return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(),
                                              [](const Entry& e) { return e.listener != nullptr; }));
+}
+
+bool AdsListenerList::OwnerGone(const Entry& entry, const Scene& scene) {
+    if (entry.owner.IsNone()) {
+        return false;
+    }
+    const Object* owner = scene.Resolve(entry.owner);
+    return owner == nullptr || owner->IsDestroyed();
 }
 
 void AdsListenerList::Compact() {

@@ -16,12 +16,14 @@ class Scene;
 
 class AdsListenerList {
 public:
-    void Add(IRewardedAdsListener& listener);
+    // With a scene, listeners whose objects are gone are dropped first: a list that outlives its
+    // scenes does not grow with every load.
+    void Add(IRewardedAdsListener& listener, const Scene* scene = nullptr);
     void Remove(IRewardedAdsListener& listener);
     // Calls each live listener, in the order added. With no scene, owners are not checked. Listeners
     // added during the walk wait for the next; removed ones are skipped.
     void ForEach(const Scene* scene, const std::function<void(IRewardedAdsListener&)>& call);
-    // Live listeners; a component's counts until a walk finds its object gone.
+    // Live listeners; a component's counts until a walk or an add finds its object gone.
     size_t Count() const;
 
 private:
@@ -30,6 +32,9 @@ private:
         ObjectRef owner;                          // none for a listener that is no component
     };
 
+    // Whether the entry's component has lost its object; the pointer may dangle by then, so only
+    // the handle is looked at.
+    static bool OwnerGone(const Entry& entry, const Scene& scene);
     void Compact();
 
     std::vector<Entry> _entries;

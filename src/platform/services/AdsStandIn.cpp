@@ -30,7 +30,7 @@ bool AdsStandIn::HasPlacement(std::string_view placementId) const {
 }
 
 void AdsStandIn::AddListener(IRewardedAdsListener& listener) {
-    _listeners.Add(listener);
+    _listeners.Add(listener, &_engine->GetScene());
 }
 
 void AdsStandIn::RemoveListener(IRewardedAdsListener& listener) {

@@ -17,6 +17,7 @@
 #include "platform/core/Math.h"
 #include "platform/ui/Rect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -73,6 +74,8 @@ public:
     // Every shown graphic in draw order, into `out` (cleared first; its capacity is reused).
     void BuildDrawList(std::vector<UiDrawItem>& out) const;
     UiHit HitTest(Vec2 canvasPoint);
+    // Room in the hit test's draw list for this many graphics, so no tap allocates.
+    void ReserveDrawItems(size_t count) { _scratch.reserve(count); }
     TapResult Tap(Vec2 canvasPoint);
     TapResult TapScreen(Vec2 screenPoint) { return Tap(ScreenToCanvas(screenPoint)); }
     // A finger on the centre of the object's rectangle: whatever is drawn in front of it takes the tap.

@@ -82,6 +82,11 @@ const std::vector<TextLabel*>& UiSystem::WorldTexts() {
     return _worldTexts;
 }
 
+void UiSystem::ReserveLabels(size_t count) {
+    _labels.reserve(count);
+    _worldTexts.reserve(count);
+}
+
 void UiSystem::AddLabel(TextLabel& label) {
     _labels.push_back(&label);
 }

@@ -31,6 +31,9 @@ public:
     // Enabled labels whose worldSpace is set, in the order they were enabled in; the list is rebuilt
     // on each call into storage kept for the next.
     const std::vector<TextLabel*>& WorldTexts();
+    // Room for this many enabled labels at once, world texts included, so enabling them never
+    // allocates.
+    void ReserveLabels(size_t count);
 
     // For every canvas, now and enabled later.
     void SetScreenSize(float width, float height);

@@ -36,6 +36,29 @@ TEST(AnimationClipTest, EvaluatesKeysByInterpolationAndLooping) {
     }
 }
 
+TEST(AnimationClipTest, TracksEvaluatedAtOneMomentMatchEachEvaluatedAlone) {
+    // Tracks whose first keys lie at different times, and a second clip of another length, all
+    // read through one moment in turn.
+    AnimationClip walk("Walk", 2.0f, true);
+    walk.Rotation("Arm").Key(0.0f, {0, 0, 0}).Key(1.0f, {40, 0, 0});
+    walk.Rotation("Leg").Key(0.5f, {10, 0, 0}).Key(1.5f, {-30, 0, 0});
+    walk.Position("Arm").Key(0.0f, {0, 1, 0}).Key(1.2f, {0, 0, 1});
+    const ClipTrack& early = walk.Tracks()[0];
+    const ClipTrack& late = walk.Tracks()[1];
+    const ClipTrack& alsoEarly = walk.Tracks()[2];
+    AnimationClip hop("Hop", 0.7f, true);
+    const ClipTrack& hopping = hop.Rotation("Arm").Key(0.0f, {0, 0, 0}).Key(0.3f, {0, 50, 0});
+    for (float time : {-0.9f, 0.0f, 0.3f, 1.75f, 2.0f, 5.1f}) {
+        SCOPED_TRACE(time);
+        AnimationClip::Moment moment(time);
+        EXPECT_EQ(walk.Evaluate(early, moment), walk.Evaluate(early, time));
+        EXPECT_EQ(walk.Evaluate(late, moment), walk.Evaluate(late, time));
+        EXPECT_EQ(walk.Evaluate(alsoEarly, moment), walk.Evaluate(alsoEarly, time));
+        EXPECT_EQ(hop.Evaluate(hopping, moment), hop.Evaluate(hopping, time));
+        EXPECT_EQ(walk.Evaluate(early, moment), walk.Evaluate(early, time));
+    }
+}
+
 TEST(AnimationClipTest, ALoopClosedOnALaterValueKeepsTurning) {
     AnimationClip clip("Spin", 2.0f, true);
     const ClipTrack& track =

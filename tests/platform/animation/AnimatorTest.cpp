@@ -7,6 +7,7 @@
 #include "support/EngineFixture.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Platform;
@@ -322,6 +323,26 @@ TEST_F(AnimatorTest, EventsReachTheirReceiversAfterEveryAnimatorHasAdvanced) {
     EXPECT_GE(destroyer.otherTimeSeen, 0.1f);
     EXPECT_EQ(Count("Strike"), 0);
     EXPECT_EQ(engine.System<AnimationSystem>().PendingEventCount(), 0u);
+}
+
+TEST_F(AnimatorTest, AHeldRotationChangesWhenItsKeyDoes) {
+    auto controller = std::make_shared<AnimatorController>("Steps");
+    auto steps = std::make_shared<AnimationClip>("Steps", 1.0f, true);
+    steps->interpolation = ClipInterpolation::Step;
+    steps->Rotation("Arm").Key(0.0f, {0.0f, 0.0f, 0.0f}).Key(0.5f, {90.0f, 0.0f, 0.0f});
+    controller->AddState("Steps", steps);
+    auto other = std::make_shared<AnimatorController>("Other");
+    other->AddState("Other", Hold("Other", 1.0f, true, 45.0f));
+    other->Finish();
+    Use(controller);
+    for (auto [seconds, degrees] :
+         {std::pair{0.2, 0.0f}, {0.2, 0.0f}, {0.2, 90.0f}, {0.2, 90.0f}, {0.3, 0.0f}}) {
+        GameSeconds(seconds);
+        EXPECT_NEAR(ArmDegrees(), degrees, 1e-3f) << "at " << engine.time.time;
+    }
+    animator->SetController(other);
+    Frames(1);
+    EXPECT_NEAR(ArmDegrees(), 45.0f, 1e-3f) << "another controller's clip";
 }
 
 TEST_F(AnimatorTest, AnAttachmentFollowsItsBone) {

@@ -211,6 +211,20 @@ TEST_F(ObjectTest, ParentingUnderADescendantIsRefused) {
     EXPECT_EQ(b.GetParent(), &a);
 }
 
+TEST_F(ObjectTest, ReservedRoomTakesChildrenWithoutMovingTheList) {
+    Object& parent = Make("parent");
+    Object& first = Make("first", &parent);
+    parent.ReserveChildren(3);
+    const Object* const* storage = parent.Children().data();
+    Object& second = Make("second", &parent);
+    Object& third = Make("third");
+    third.SetParent(&parent);
+    EXPECT_EQ(parent.Children().data(), storage);
+    EXPECT_EQ(parent.Children(), (std::vector<Object*>{&first, &second, &third}));
+    parent.ReserveChildren(1); // never fewer than it holds
+    EXPECT_EQ(parent.ChildCount(), 3u);
+}
+
 TEST_F(ObjectTest, ActivityFollowsTheHierarchyAndFiresEnableHooks) {
     std::vector<std::string> journal;
     Object& parent = Make("parent");

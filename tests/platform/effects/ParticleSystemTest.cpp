@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace Platform;
 
@@ -290,6 +291,61 @@ TEST_F(ParticleSystemTest, RateOverDistanceEmitsOnlyWhileTheObjectTravels) {
         Frames(1);
     }
     EXPECT_NEAR(static_cast<int>(system.ParticleCount()), 12, 1) << "three metres at four a metre";
+}
+
+TEST_F(ParticleSystemTest, AMoveWhileIdleIsNoTravelForTheNextPlay) {
+    ParticleSystem& system = MakeStream(0.0f, 0.2f);
+    system.main.simulationSpace = SimulationSpace::World;
+    system.emission.rateOverDistance = 4.0f;
+    system.Play();
+    system.GetObject().SetPosition({1.0f, 0.0f, 0.0f});
+    Frames(1);
+    ASSERT_GT(system.ParticleCount(), 0u) << "a metre travelled while emitting";
+    system.Stop();
+    Seconds(0.5);
+    ASSERT_FALSE(system.IsPlaying());
+    system.GetObject().SetPosition({6.0f, 0.0f, 0.0f});
+    Frames(2);
+    system.Play();
+    Frames(2);
+    EXPECT_EQ(system.ParticleCount(), 0u) << "played again where it stands, it has not travelled";
+}
+
+TEST_F(ParticleSystemTest, SizesAndColorsAreThoseOfTheLatestFrameWhenEverRead) {
+    // Twins from one seed: one read every frame, one only at the end, once particles have died
+    // and the survivors were moved into their places.
+    auto make = [&] {
+        ParticleSystem& system = MakeStream(60.0f, 0.5f);
+        system.main.randomSeed = 7;
+        system.main.startLifetime = {0.2f, 0.6f};
+        system.main.startSize = {0.5f, 2.0f};
+        system.colorOverLifetime = {{0.0f, Vec4(1.0f)}, {1.0f, Vec4(1.0f, 0.0f, 0.0f, 0.0f)}};
+        system.sizeOverLifetime = FloatCurve::Line(1.0f, 0.2f);
+        system.Play();
+        return &system;
+    };
+    ParticleSystem& watched = *make();
+    ParticleSystem& unread = *make();
+    float sizeSeen = 0.0f;
+    for (int frame = 0; frame < 45; ++frame) {
+        Frames(1);
+        for (float size : watched.Sizes()) {
+            sizeSeen += size;
+        }
+    }
+    EXPECT_GT(sizeSeen, 0.0f);
+    ASSERT_EQ(watched.ParticleCount(), unread.ParticleCount());
+    ASSERT_GT(unread.ParticleCount(), 0u);
+    for (size_t i = 0; i < unread.ParticleCount(); ++i) {
+        EXPECT_EQ(unread.Sizes()[i], watched.Sizes()[i]) << i;
+        EXPECT_EQ(unread.Colors()[i], watched.Colors()[i]) << i;
+    }
+    // Read once and then again after a frame: the second read is of the new frame.
+    std::vector<float> before(unread.Sizes().begin(), unread.Sizes().end());
+    Frames(1);
+    EXPECT_EQ(std::vector<float>(watched.Sizes().begin(), watched.Sizes().end()),
+              std::vector<float>(unread.Sizes().begin(), unread.Sizes().end()));
+    EXPECT_NE(before, std::vector<float>(unread.Sizes().begin(), unread.Sizes().end()));
 }
 
 TEST_F(ParticleSystemTest, ColorAndSizeFollowTheirCurvesOverLife) {

@@ -75,6 +75,11 @@ TEST_F(PhysicsBadInputTest, EachMistakeIsReportedAndLeavesTheWorldWorking) {
              world.SetLayersCollide(40, 2, false);
              return world.LayersCollide(2, 2);
          }},
+        {"a negative direct ray limit", "number of objects",
+         [](Ball&, PhysicsWorld& world) {
+             world.SetDirectRayLimit(-3);
+             return world.GetDirectRayLimit() == 0 && world.Raycast({0, 5, 0}, {0, -1, 0}, 10.0f);
+         }},
         {"the closest point of a collider whose object has gone", "has gone",
          [](Ball& ball, PhysicsWorld&) {
              ball.object->GetScene().Destroy(*ball.object);

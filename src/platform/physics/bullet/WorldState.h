@@ -6,6 +6,7 @@
 #include "platform/physics/bullet/BulletIncludes.h"
 #include "platform/physics/bullet/ContactTracker.h"
 #include "platform/physics/bullet/DynamicsWorld.h"
+#include "platform/physics/bullet/LayeredBroadphase.h"
 #include "platform/physics/bullet/PairFilter.h"
 
 #include <vector>
@@ -22,7 +23,7 @@ struct WorldState {
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    LayeredBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world;
     PairFilter filter;
