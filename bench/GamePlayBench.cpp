@@ -7,6 +7,7 @@
 #include "platform/app/HeadlessLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
 #include "tools/GameSession.h"
 #include "tools/Simulation.h"
@@ -91,10 +92,12 @@ bool AtServePrompt(GameController* controller) {
            controller->firstInteractionButton->IsActiveInHierarchy();
 }
 
-// Game seconds per wall second over whole matches.
+// Game seconds per wall second over whole matches. Beside it, the same game time over the wall time
+// of the physics steps alone: the speed no work outside the physics could take the run past.
 void BM_SimulateSpeed(benchmark::State& state) {
     double game = 0.0;
     double wall = 0.0;
+    double stepping = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<Simulation> simulation = OpenOrSkip(state);
@@ -109,7 +112,9 @@ void BM_SimulateSpeed(benchmark::State& state) {
             }
         }
         wall += Seconds(Clock::now() - start);
+        stepping += simulation->Session().GetEngine().System<Platform::PhysicsWorld>().SteppingSeconds();
     }
+    state.counters["physics_only"] = stepping > 0.0 ? game / stepping : 0.0;
     Report(state, game / wall, 1000.0, "game s per wall s", Goal::AtLeast);
 }
 BENCHMARK(BM_SimulateSpeed)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include "platform/physics/bullet/WorldState.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace Platform {
@@ -224,11 +225,13 @@ void PhysicsWorld::OnInput() {
 }
 
 void PhysicsWorld::OnPhysicsStep(float fixedDeltaTime) {
+    const auto start = std::chrono::steady_clock::now();
     SyncBeforeStep();
     RefreshJoints();
     _state->world.stepSimulation(fixedDeltaTime, 0);
     WriteAfterStep();
     _state->contacts.Gather(_state->dispatcher, _state->world.PredictiveManifolds());
+    _steppingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void PhysicsWorld::OnDispatchContacts() {

@@ -73,6 +73,10 @@ public:
     // Appends the wireframe of every collider and joint, then this frame's added lines.
     void CollectDebugLines(std::vector<DebugLine>& out);
 
+    // Wall-clock seconds spent in physics steps since the world was made: what a headless run
+    // could never go below, whatever the rest of the frame costs.
+    double SteppingSeconds() const { return _steppingSeconds; }
+
     size_t BodyCount() const;     // rigid bodies in the simulation
     size_t ColliderCount() const; // colliders in the simulation, with a body or static
 
@@ -112,6 +116,7 @@ private:
     Vec3 _gravity = DefaultGravity;
     uint32_t _layerMasks[LayerCount];
     uint32_t _nextColliderId = 1;
+    double _steppingSeconds = 0.0;
 };
 
 } // namespace Platform
