@@ -93,7 +93,8 @@ bool AtServePrompt(GameController* controller) {
 }
 
 // Game seconds per wall second over whole matches. Beside it, the same game time over the wall time
-// of the physics steps alone: the speed no work outside the physics could take the run past.
+// of the physics steps alone, and over the wall time of everything else: the speeds that no saving
+// on the other side could take the run past.
 void BM_SimulateSpeed(benchmark::State& state) {
     double game = 0.0;
     double wall = 0.0;
@@ -115,6 +116,7 @@ void BM_SimulateSpeed(benchmark::State& state) {
         stepping += simulation->Session().GetEngine().System<Platform::PhysicsWorld>().SteppingSeconds();
     }
     state.counters["physics_only"] = stepping > 0.0 ? game / stepping : 0.0;
+    state.counters["all_but_physics"] = wall > stepping ? game / (wall - stepping) : 0.0;
     Report(state, game / wall, 1000.0, "game s per wall s", Goal::AtLeast);
 }
 BENCHMARK(BM_SimulateSpeed)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
