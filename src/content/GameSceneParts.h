@@ -4,9 +4,9 @@
 // scene without searching it by name.
 
 #include "content/CharacterRig.h"
+#include "flow/GameControllerHud.h"
 #include "platform/ui/SpriteShape.h"
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -86,48 +86,10 @@ struct ArenaParts {
     std::vector<ConfettiPipe*> confettiPipeComponents; // on confettiPipes, in the same order
 };
 
-// Every UI reference of the game controller's field table, under its field's name.
-struct HudParts {
+// Every UI reference of the game controller's field table, under its field's name, with the canvas
+// they are drawn on.
+struct HudParts : GameControllerHud {
     Platform::Canvas* canvas = nullptr;
-    Platform::TextLabel* currencyText = nullptr;
-    Platform::TextLabel* levelsBarLevelText = nullptr;
-    Platform::TextLabel* tapToServeText = nullptr;
-    Platform::Image* settingsVibrationOnlyPanel = nullptr;
-    Platform::Image* settingsVibrationSoundPanel = nullptr;
-    Platform::Image* levelCompletedPanel = nullptr;
-    Platform::Image* vibrationOnlyButtonToggle = nullptr;
-    Platform::Image* vibrationButtonToggle = nullptr;
-    Platform::Image* soundButtonToggle = nullptr;
-    Platform::Image* musicButtonToggle = nullptr;
-    Platform::Image* levelBarsFadeImage = nullptr;
-    Platform::Image* fadeImage = nullptr;
-    Platform::Button* vibrationOnlyButton = nullptr;
-    Platform::Button* vibrationButton = nullptr;
-    Platform::Button* soundButton = nullptr;
-    Platform::Button* musicButton = nullptr;
-    Platform::Object* vibrationOnlyNotSupportedText = nullptr;
-    Platform::Object* vibrationNotSupportedText = nullptr;
-    Platform::Object* musicComingSoonText = nullptr;
-    Platform::Object* firstInteractionButton = nullptr;
-    Platform::RectTransform* levelBarBackground = nullptr;
-    Platform::RectTransform* levelsBarRoot = nullptr;
-    Platform::RectTransform* levelsBarCurrentLevelIndicator = nullptr;
-    Platform::RectTransform* currencyCounter = nullptr;
-    Platform::RectTransform* soundToggleText = nullptr;
-    Platform::RectTransform* musicToggleText = nullptr;
-    Platform::RectTransform* vibrationToggleText = nullptr;
-    Platform::RectTransform* vibrationOnlyToggleText = nullptr;
-    Platform::RectTransform* settingsButton = nullptr;
-    Platform::RectTransform* closeSettingsVibrationOnlyPanelButton = nullptr;
-    Platform::RectTransform* closeSettingsPanelButton = nullptr;
-    Platform::RectTransform* levelCompletedResetButton = nullptr;
-    Platform::RectTransform* levelOverCoinDisplay = nullptr;
-    Platform::RectTransform* levelOverBar = nullptr;
-    Platform::RectTransform* levelOverDoubleButton = nullptr;
-    Platform::RectTransform* levelOverNormalButton = nullptr;
-    std::array<Platform::RectTransform*, 5> completedIndicators{};
-    Platform::SpriteShape levelsBarIndicatorBonusSprite = Platform::SpriteShape::Star;
-    Platform::SpriteShape levelsBarIndicatorNormalSprite = Platform::SpriteShape::Circle;
 };
 
 struct AudioParts {

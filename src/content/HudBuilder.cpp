@@ -80,7 +80,7 @@ void HudBuilder::BuildLevelsBar(UiBuilder& ui, Object& canvas, HudParts& parts) 
         ui.Image("Star", marker.GetObject(), UiBuilder::Centred({0.0f, 0.0f}, MarkerSize * 0.62f),
                  Rgba8(255, 255, 255), SpriteShape::Star);
         marker.GetObject().SetLocalScale(Vec3(0.0f));
-        parts.completedIndicators[static_cast<size_t>(i)] = marker.GetRectTransform();
+        parts.completedIndicators.push_back(marker.GetRectTransform());
     }
 
     parts.levelsBarIndicatorNormalSprite = SpriteShape::Circle;

@@ -10,6 +10,7 @@
 // device's, handed in by whoever builds the scene.
 
 #include "flow/Constants.h"
+#include "flow/GameControllerHud.h"
 #include "flow/Level.h"
 #include "platform/core/Component.h"
 #include "platform/ui/SpriteShape.h"
@@ -40,7 +41,7 @@ class Referee;
 class TutorialHand;
 class VisitorController;
 
-class GameController final : public Platform::Component {
+class GameController final : public Platform::Component, public GameControllerHud {
 public:
     static constexpr int32_t MinDifficulty = 0;
     static constexpr int32_t MaxDifficulty = 10;
@@ -53,53 +54,14 @@ public:
     GameController(Platform::ISaveStore& saveStore, Platform::IHaptics& haptics);
     ~GameController() override;
 
-    // Authored with the scene.
-    std::string sceneToLoad;                           // the scene LoadGame loads: the game's own
-    DataResetMode resetMode = DataResetMode::None;     // applied to the save store at start-up
-    int32_t debugLevel = 0;                            // 1-based level that AllButLevel writes
-    bool gameHasSound = false;                         // chooses which settings panel opens
-    bool gameHasMusic = false;                         // the music setting's first value
-    std::string currencySymbol;                        // written right after the coin count
-    Platform::TextLabel* currencyText = nullptr;       // the coin count
-    Platform::TextLabel* levelsBarLevelText = nullptr; // the match title of the levels bar
-    Platform::TextLabel* tapToServeText = nullptr;     // the tap prompt
-    Platform::Image* settingsVibrationOnlyPanel = nullptr;
-    Platform::Image* settingsVibrationSoundPanel = nullptr;
-    Platform::Image* levelCompletedPanel = nullptr; // shown when every level has been played
-    Platform::Image* vibrationOnlyButtonToggle = nullptr;
-    Platform::Image* vibrationButtonToggle = nullptr;
-    Platform::Image* soundButtonToggle = nullptr;
-    Platform::Image* musicButtonToggle = nullptr;
-    Platform::Image* levelBarsFadeImage = nullptr; // dim backdrop behind the levels bar
-    Platform::Image* fadeImage = nullptr;          // fades the view to dark; catches touches during a press
-    Platform::Button* vibrationOnlyButton = nullptr;
-    Platform::Button* vibrationButton = nullptr;
-    Platform::Button* soundButton = nullptr;
-    Platform::Button* musicButton = nullptr;
-    Platform::Object* vibrationOnlyNotSupportedText = nullptr;
-    Platform::Object* vibrationNotSupportedText = nullptr;
-    Platform::Object* musicComingSoonText = nullptr;
-    Platform::Object* firstInteractionButton = nullptr; // catches the tap that starts a serve
-    Platform::RectTransform* levelBarBackground = nullptr;
-    Platform::RectTransform* levelsBarRoot = nullptr;
-    Platform::RectTransform* levelsBarCurrentLevelIndicator = nullptr; // carries an Image
-    Platform::RectTransform* currencyCounter = nullptr;
-    Platform::RectTransform* soundToggleText = nullptr;
-    Platform::RectTransform* musicToggleText = nullptr;
-    Platform::RectTransform* vibrationToggleText = nullptr;
-    Platform::RectTransform* vibrationOnlyToggleText = nullptr;
-    Platform::RectTransform* settingsButton = nullptr;
-    Platform::RectTransform* closeSettingsVibrationOnlyPanelButton = nullptr;
-    Platform::RectTransform* closeSettingsPanelButton = nullptr;
-    Platform::RectTransform* levelCompletedResetButton = nullptr;
-    Platform::RectTransform* levelOverCoinDisplay = nullptr;
-    Platform::RectTransform* levelOverBar = nullptr;
-    Platform::RectTransform* levelOverDoubleButton = nullptr;
-    Platform::RectTransform* levelOverNormalButton = nullptr;
-    std::vector<Platform::RectTransform*> completedIndicators; // the five matches of a group, in order
-    Platform::SpriteShape levelsBarIndicatorBonusSprite = Platform::SpriteShape::White;
-    Platform::SpriteShape levelsBarIndicatorNormalSprite = Platform::SpriteShape::White;
-    std::vector<Level> levels; // in playing order
+    // Authored with the scene (the user-interface references are GameControllerHud's).
+    std::string sceneToLoad;                       // the scene LoadGame loads: the game's own
+    DataResetMode resetMode = DataResetMode::None; // applied to the save store at start-up
+    int32_t debugLevel = 0;                        // 1-based level that AllButLevel writes
+    bool gameHasSound = false;                     // chooses which settings panel opens
+    bool gameHasMusic = false;                     // the music setting's first value
+    std::string currencySymbol;                    // written right after the coin count
+    std::vector<Level> levels;                     // in playing order
     Referee* referee = nullptr;
     Player* player = nullptr;
     VisitorController* visitorController = nullptr;
