@@ -3,8 +3,8 @@
 // along a trail. Fixed capacity, like FloatCurve. Colours are float RGBA with straight alpha.
 
 #include "platform/core/Math.h"
+#include "platform/effects/KeyTable.h"
 
-#include <array>
 #include <cstddef>
 #include <initializer_list>
 
@@ -12,25 +12,21 @@ namespace Platform {
 
 class ColorGradient {
 public:
-    static constexpr size_t MaxKeys = 8;
-    struct Key {
-        float time; // 0..1
-        Vec4 color;
-    };
+    static constexpr size_t MaxKeys = KeyTable<Vec4>::MaxKeys;
+    using Key = KeyTable<Vec4>::Key;
 
     // Empty: opaque white everywhere, so an unset gradient leaves what it multiplies alone.
     ColorGradient() = default;
     // Keys in any order; more than MaxKeys is a building mistake and the rest are dropped.
-    ColorGradient(std::initializer_list<Key> keys);
+    ColorGradient(std::initializer_list<Key> keys) : _keys(keys) {}
 
     // Linear between keys, the end colours held outside them.
     Vec4 Evaluate(float time) const;
-    size_t KeyCount() const { return _count; }
-    bool IsEmpty() const { return _count == 0; }
+    size_t KeyCount() const { return _keys.KeyCount(); }
+    bool IsEmpty() const { return _keys.IsEmpty(); }
 
 private:
-    std::array<Key, MaxKeys> _keys{};
-    size_t _count = 0;
+    KeyTable<Vec4> _keys;
 };
 
 } // namespace Platform

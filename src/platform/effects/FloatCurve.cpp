@@ -1,41 +1,11 @@
 #include "platform/effects/FloatCurve.h"
 
-#include "platform/core/Assert.h"
 #include "platform/core/Math.h"
 
 namespace Platform {
 
-FloatCurve::FloatCurve(std::initializer_list<Key> keys) {
-    PLATFORM_ASSERT(keys.size() <= MaxKeys, "a curve holds at most eight keys");
-    for (const Key& key : keys) {
-        if (_count == MaxKeys) {
-            break;
-        }
-        size_t at = _count++;
-        while (at > 0 && _keys[at - 1].time > key.time) {
-            _keys[at] = _keys[at - 1];
-            --at;
-        }
-        _keys[at] = key;
-    }
-}
-
 float FloatCurve::Evaluate(float time) const {
-    if (_count == 0) {
-        return 1.0f;
-    }
-    if (time <= _keys[0].time) {
-        return _keys[0].value;
-    }
-    for (size_t i = 1; i < _count; ++i) {
-        if (time <= _keys[i].time) {
-            const Key& a = _keys[i - 1];
-            const Key& b = _keys[i];
-            float span = b.time - a.time;
-            return Lerp(a.value, b.value, span > 0.0f ? (time - a.time) / span : 1.0f);
-        }
-    }
-    return _keys[_count - 1].value;
+    return _keys.Evaluate(time, 1.0f, [](float a, float b, float t) { return Lerp(a, b, t); });
 }
 
 } // namespace Platform
