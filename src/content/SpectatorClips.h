@@ -1,12 +1,14 @@
 #pragma once
-// The moves of the people in the stands, on the same rig as the players. Every seat shares one
-// body controller and one eye controller, built the first time they are asked for.
+// Clips and controllers for the crowd. Spectators are built on the players' rig, so these clips key
+// the same bones. Both controllers are made once and shared by every seat.
 //
-// A seat loops one of five idles (chosen with "Type", 0 to 4). "Cheer" and "Sad" cut in from
-// anywhere, even from themselves, and play three variants each, chosen with "CheeringType" and
-// "SadType" at 0, 0.5 and 1. When one has played out the seat goes back to its idle.
+// Body controller: the integer "Type" picks a resting loop, Idle(0) to Idle(4). The triggers "Cheer"
+// and "Sad" break into whatever is playing, a running cheer or sad move included; the floats
+// "CheeringType" and "SadType" pick among three variants placed at 0, 0.5 and 1 on a blend. Once
+// the move is over, the resting loop comes back.
 //
-// Blinking sits on its own controller, so that each seat can blink at its own speed.
+// Eye controller: one looping blink, kept off the body controller so that a seat's blink rate can
+// differ from its body's.
 
 #include <memory>
 
