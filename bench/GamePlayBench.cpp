@@ -63,6 +63,16 @@ bool Play(benchmark::State& state, Simulation& simulation, double* gameSeconds =
     return true;
 }
 
+// A simulation past its first match: the scene built, every pool filled, the first level-over
+// screen seen. Empty when it could not get there.
+std::unique_ptr<Simulation> OpenWarmOrSkip(benchmark::State& state) {
+    std::unique_ptr<Simulation> simulation = OpenOrSkip(state);
+    if (simulation && !Play(state, *simulation)) {
+        return nullptr;
+    }
+    return simulation;
+}
+
 double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
@@ -124,11 +134,8 @@ BENCHMARK(BM_SimulateSpeed)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecon
 // Heap allocations per frame over 10,000 frames of play after the first match set the scene up.
 void BM_PlayAllocationsPerFrame(benchmark::State& state) {
     for (auto _ : state) {
-        std::unique_ptr<Simulation> simulation = OpenOrSkip(state);
+        std::unique_ptr<Simulation> simulation = OpenWarmOrSkip(state);
         if (!simulation) {
-            return;
-        }
-        if (!Play(state, *simulation)) {
             return;
         }
         const uint64_t firstFrame = Frames(*simulation);
@@ -175,11 +182,8 @@ BENCHMARK(BM_StartupToServePrompt)->Iterations(5)->Unit(benchmark::kMillisecond)
 // matches after the first, level-over screens included as a player would see them.
 void BM_SteadyFrame(benchmark::State& state) {
     for (auto _ : state) {
-        std::unique_ptr<Simulation> simulation = OpenOrSkip(state);
+        std::unique_ptr<Simulation> simulation = OpenWarmOrSkip(state);
         if (!simulation) {
-            return;
-        }
-        if (!Play(state, *simulation)) {
             return;
         }
         const uint64_t firstFrame = Frames(*simulation);
