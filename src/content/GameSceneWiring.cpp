@@ -16,6 +16,7 @@
 #include "flow/GameController.h"
 #include "flow/ModifyOutfit.h"
 #include "flow/Referee.h"
+#include "interface/HudShortcuts.h"
 #include "interface/RewardedAdsButton.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
@@ -234,6 +235,11 @@ void GameSceneWiring::WireGameController(Platform::Engine& engine, const GameSce
     Bind<&GameController::FirstInteractionButtonTapped>(*hud.firstInteractionButton, controller);
     Bind<&GameController::LevelCompletedResetTapped>(hud.levelCompletedResetButton->GetObject(), controller);
     WireScreens(engine, hud, controller);
+
+    // The keys and pad buttons tap the same buttons; the actions go quiet with this object.
+    auto& shortcuts = object.AddComponent<HudShortcuts>();
+    shortcuts.controller = &controller;
+    shortcuts.BindActions();
 }
 
 void GameSceneWiring::WireScreens(Platform::Engine& engine, const HudParts& hud, GameController& controller) {

@@ -1,7 +1,8 @@
 #pragma once
 // Puts the game's components on the objects the builders made and fills in their scene fields: the
 // audio controller, the referee, the two characters with their outfits, and last the game controller
-// with the UI references, the records and the button taps bound to its handlers; it also tells the
+// with the UI references, the records and the button taps bound to its handlers (and the keys and pad
+// buttons that stand for two of those taps, as named input actions); it also tells the
 // camera director (on the camera, from ArenaBuilder) which characters to follow; DebrisBuilder puts
 // the rackets and the spines' landing relays on the characters. The crowd manager, the confetti
 // pipes and the pool items' components are not part of the game yet; their objects wait in

@@ -2,10 +2,10 @@
 
 #include "display/DisplayFixture.h"
 #include "platform/app/DemoDirector.h"
-#include "platform/app/InputHooks.h"
 #include "platform/app/InputRouter.h"
 #include "platform/app/WindowedLoop.h"
 #include "platform/services/DebugPanel.h"
+#include "platform/services/InputActions.h"
 #include "platform/services/JoystickRegistry.h"
 #include "platform/services/PointerInput.h"
 #include "support/HookRecorder.h"
@@ -123,32 +123,41 @@ TEST_F(WindowInput, APressOnTheCourtDrivesTheFloatingJoystick) {
     EXPECT_EQ(Stick().Axes(), Vec2(0.0f));
 }
 
-TEST_F(WindowInput, KeysCallTheGamesHooks) {
-    int serves = 0;
-    int settings = 0;
-    InputHooks& hooks = engine.System<InputHooks>();
-    hooks.serveTap = [&] {
-        ++serves;
-    };
-    hooks.settingsToggle = [&] {
-        ++settings;
-    };
+TEST_F(WindowInput, KeysTriggerTheActionsBoundToThem) {
+    std::vector<std::string> journal;
+    auto& owner = engine.GetScene().CreateObject("binder").AddComponent<HookRecorder>(journal, "b");
+    InputActions& actions = engine.System<InputActions>();
+    actions.Bind("Serve", {InputControl::Space, InputControl::Enter, InputControl::KeypadEnter},
+                 Callback::Of<&HookRecorder::Ping>(&owner));
+    actions.Bind("Settings", {InputControl::Escape}, Callback::Of<&HookRecorder::Pong>(&owner));
     struct Press {
         SDL_Keycode key;
         int serves;
         int settings;
     };
-    const Press presses[] = {
-        {SDLK_SPACE, 1, 0}, {SDLK_RETURN, 2, 0}, {SDLK_ESCAPE, 2, 1}, {SDLK_KP_ENTER, 3, 1}};
+    const Press presses[] = {{SDLK_SPACE, 1, 0},    {SDLK_RETURN, 2, 0}, {SDLK_ESCAPE, 2, 1},
+                             {SDLK_KP_ENTER, 3, 1}, {SDLK_TAB, 3, 1},    {SDLK_F2, 3, 1}};
+    auto count = [&](const char* entry) {
+        return std::count(journal.begin(), journal.end(), entry);
+    };
     for (const Press& press : presses) {
         Key(press.key);
-        EXPECT_EQ(serves, press.serves) << SDL_GetKeyName(press.key);
-        EXPECT_EQ(settings, press.settings) << SDL_GetKeyName(press.key);
+        EXPECT_EQ(count("b:ping"), press.serves) << SDL_GetKeyName(press.key);
+        EXPECT_EQ(count("b:pong"), press.settings) << SDL_GetKeyName(press.key);
     }
-    // With no hook set, the keys do nothing at all.
-    hooks.serveTap = nullptr;
+    // A held key's repeats are no new presses.
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.keysym.sym = SDLK_SPACE;
+    repeat.key.repeat = 1;
+    loop->HandleEvent(repeat);
+    EXPECT_EQ(count("b:ping"), 3);
+    // Once its owner is gone, the binding does nothing at all.
+    engine.GetScene().Destroy(owner.GetObject());
     Key(SDLK_SPACE);
-    EXPECT_EQ(serves, 3);
+    Step(1);
+    Key(SDLK_SPACE);
+    EXPECT_EQ(count("b:ping"), 3);
 }
 
 TEST_F(WindowInput, F1AndAThreeFingerTapToggleTheDebugPanel) {

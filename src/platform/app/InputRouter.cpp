@@ -1,10 +1,10 @@
 #include "platform/app/InputRouter.h"
 
-#include "platform/app/InputHooks.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/services/DebugPanel.h"
 #include "platform/services/DeviceServices.h"
+#include "platform/services/InputActions.h"
 #include "platform/services/JoystickRegistry.h"
 #include "platform/services/PointerInput.h"
 #include "platform/ui/Canvas.h"
@@ -17,6 +17,51 @@ namespace Platform {
 namespace {
 constexpr int FingerPointer = 1;
 constexpr int DebugGestureFingers = 3;
+
+// The keys and pad buttons that can trigger the game's named actions.
+bool ControlOfKey(SDL_Keycode key, InputControl& control) {
+    switch (key) {
+    case SDLK_SPACE:
+        control = InputControl::Space;
+        return true;
+    case SDLK_RETURN:
+        control = InputControl::Enter;
+        return true;
+    case SDLK_KP_ENTER:
+        control = InputControl::KeypadEnter;
+        return true;
+    case SDLK_ESCAPE:
+        control = InputControl::Escape;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ControlOfPadButton(Uint8 button, InputControl& control) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        control = InputControl::PadA;
+        return true;
+    case SDL_CONTROLLER_BUTTON_B:
+        control = InputControl::PadB;
+        return true;
+    case SDL_CONTROLLER_BUTTON_X:
+        control = InputControl::PadX;
+        return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+        control = InputControl::PadY;
+        return true;
+    case SDL_CONTROLLER_BUTTON_START:
+        control = InputControl::PadStart;
+        return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        control = InputControl::PadBack;
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 InputRouter::InputRouter(Engine& engine, Window& window) : _engine(engine), _window(window) {
@@ -125,14 +170,6 @@ void InputRouter::PointerUp(int pointer) {
     }
 }
 
-void InputRouter::CallHook(bool serve) {
-    InputHooks& hooks = _engine.System<InputHooks>();
-    const std::function<void()>& hook = serve ? hooks.serveTap : hooks.settingsToggle;
-    if (hook) {
-        hook();
-    }
-}
-
 void InputRouter::OpenGamepad(int deviceIndex) {
     if (_gamepad || !SDL_IsGameController(deviceIndex)) {
         return;
@@ -161,10 +198,11 @@ void InputRouter::CloseGamepad(int instanceId) {
 
 bool InputRouter::Handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
         if (event.key.repeat != 0 || PanelWantsKeys()) {
             return true;
         }
+        InputControl control{};
         switch (event.key.keysym.sym) {
         case SDLK_F1:
             _engine.System<DebugPanel>().Toggle();
@@ -172,17 +210,14 @@ bool InputRouter::Handle(const SDL_Event& event) {
         case SDLK_F11:
             _window.ToggleFullscreen();
             return true;
-        case SDLK_SPACE:
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            CallHook(true);
-            return true;
-        case SDLK_ESCAPE:
-            CallHook(false);
-            return true;
         default:
-            return false;
+            if (!ControlOfKey(event.key.keysym.sym, control)) {
+                return false;
+            }
+            _engine.System<InputActions>().Trigger(control);
+            return true;
         }
+    }
     // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID; the finger events serve them.
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
@@ -245,16 +280,16 @@ bool InputRouter::Handle(const SDL_Event& event) {
     case SDL_CONTROLLERDEVICEREMOVED:
         CloseGamepad(event.cdevice.which);
         return true;
-    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONDOWN: {
         if (event.cbutton.which != _gamepadId) {
             return false;
         }
-        if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
-            CallHook(true);
-        } else if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-            CallHook(false);
+        InputControl control{};
+        if (ControlOfPadButton(event.cbutton.button, control)) {
+            _engine.System<InputActions>().Trigger(control);
         }
         return true;
+    }
     default:
         return false;
     }

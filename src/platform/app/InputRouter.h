@@ -3,9 +3,10 @@
 // finger down) taps the UI canvases where it lands; a press no UI graphic catches starts a drag of
 // the floating joysticks instead, which follows the pointer until it lifts; every primary press is
 // also reported to PointerInput, whatever takes it. Arrows and WASD feed the
-// joysticks' keys; a gamepad's left stick feeds their pad input. Space, Enter and a pad's A call
-// the serve hook, Esc and a pad's Start the settings hook (InputHooks). F1 or a three-finger tap
-// toggles the debug panel, F11 full screen. The opened pad's motors serve the haptics.
+// joysticks' keys; a gamepad's left stick feeds their pad input. Space, Enter, keypad Enter, Esc and
+// the pad's face, Start and Back buttons trigger the named actions bound to them (InputActions),
+// each the moment it is pressed, as a tap would be. F1 or a three-finger tap toggles the debug
+// panel, F11 full screen. The opened pad's motors serve the haptics.
 
 #include "platform/app/GamepadRumble.h"
 #include "platform/core/Math.h"
@@ -54,7 +55,6 @@ private:
     void PointerUp(int pointer);
     void OpenGamepad(int deviceIndex);
     void CloseGamepad(int instanceId);
-    void CallHook(bool serve);
     bool PanelWantsPointer() const { return panelWantsPointer && panelWantsPointer(); }
     bool PanelWantsKeys() const { return panelWantsKeys && panelWantsKeys(); }
 

@@ -1,6 +1,10 @@
 #include "platform/ui/UiSystem.h"
 
+#include "platform/core/Object.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteSet.h"
 #include "platform/ui/TextLabel.h"
 
@@ -29,6 +33,27 @@ TapResult UiSystem::TapScreen(Vec2 screenPoint) {
         if (result.outcome != TapOutcome::Missed) {
             return result;
         }
+    }
+    return {};
+}
+
+TapResult UiSystem::TapButton(const Object& buttonObject) {
+    const Canvas* own = Canvas::Of(buttonObject);
+    const auto* rect = buttonObject.GetComponent<RectTransform>();
+    if (own == nullptr || rect == nullptr || !buttonObject.IsActiveInHierarchy()) {
+        return {};
+    }
+    const Vec2 screenPoint = own->CanvasToScreen(rect->GetCanvasCentre());
+    for (auto it = _canvases.rbegin(); it != _canvases.rend(); ++it) {
+        Canvas& canvas = **it;
+        const UiHit hit = canvas.HitTest(canvas.ScreenToCanvas(screenPoint));
+        if (hit.graphic == nullptr) {
+            continue;
+        }
+        if (hit.button == nullptr || &hit.button->GetObject() != &buttonObject) {
+            return {TapOutcome::Blocked, nullptr, &hit.graphic->GetObject()};
+        }
+        return canvas.TapScreen(screenPoint); // the finger's own path, presses and all
     }
     return {};
 }

@@ -16,6 +16,7 @@ namespace Platform {
 
 class Engine;
 class Font;
+class Object;
 class SpriteSet;
 class TextLabel;
 
@@ -39,6 +40,11 @@ public:
     void SetScreenSize(float width, float height);
     // Tried on the top canvas first; the first canvas on which it lands on a catching graphic keeps it.
     TapResult TapScreen(Vec2 screenPoint);
+    // A key or pad button standing in for a finger on this button's object: the tap a finger on the
+    // centre of its rectangle would make, through every canvas, front first, but it presses only this
+    // button. Whatever is drawn in front there takes it instead (Blocked, and nothing runs), and a
+    // button that is not shown misses.
+    TapResult TapButton(const Object& buttonObject);
 
     // The default font (Font::LoadDefault), loaded on first use; null, after one logged error, when
     // there is none.

@@ -3,6 +3,8 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiSystem.h"
 
+#include <functional>
+
 using namespace Platform;
 using Support::TapCounter;
 
@@ -176,6 +178,62 @@ TEST_F(UiHitTest, TheTopCanvasTakesTheScreenTapsItCatches) {
     EXPECT_EQ(below.taps, 0);
     ui.TapScreen({270, 480});
     EXPECT_EQ(below.taps, 1);
+}
+
+// A key standing in for a finger on one button: it presses that button or nothing.
+TEST_F(UiHitTest, ATapOnAButtonPressesItOrNothing) {
+    auto& ui = engine.System<UiSystem>();
+    ui.SetScreenSize(540, 960);
+    struct Case {
+        const char* name;
+        std::function<void(Object& target)> arrange;
+        TapOutcome outcome;
+        int targetTaps;
+        int otherTaps;
+    };
+    const Case cases[] = {
+        {"shown", [](Object&) {}, TapOutcome::Pressed, 1, 0},
+        {"hidden", [](Object& target) { target.SetActive(false); }, TapOutcome::Missed, 0, 0},
+        {"unpressable", [](Object& target) { target.GetComponent<Button>()->pressable = false; },
+         TapOutcome::Blocked, 0, 0},
+        {"a catcher over it", [this](Object&) { MakeImage("fadeImage", FullScreen()); }, TapOutcome::Blocked,
+         0, 0},
+        {"another button over its centre",
+         [this](Object&) {
+             MakeButton("toggle", Centred({0, 0}, {50, 50}));
+         },
+         TapOutcome::Blocked, 0, 0},
+        {"a canvas over it",
+         [this](Object&) {
+             Object& overlayObject = Make("adsOverlay");
+             overlayObject.AddComponent<Canvas>().sortOrder = 10;
+             overlayObject.SetActive(false);
+             overlayObject.SetActive(true);
+             Object& sheet = Make("sheet", &overlayObject);
+             sheet.AddComponent<RectTransform>().Set(FullScreen());
+             sheet.AddComponent<Image>();
+         },
+         TapOutcome::Blocked, 0, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Object& root = Make("root", &canvasObject);
+        root.AddComponent<RectTransform>().Set(FullScreen());
+        TapCounter& target = MakeButton("target", Centred({0, 0}, {400, 200}), &root);
+        // Below the target's centre but beside it too: a finger on the target never lands here.
+        TapCounter& other = MakeButton("other", Centred({0, 0}, {1000, 1000}), &root);
+        other.GetObject().SetSiblingIndex(0);
+        test.arrange(target.GetObject());
+        EXPECT_EQ(ui.TapButton(target.GetObject()).outcome, test.outcome);
+        EXPECT_EQ(target.taps, test.targetTaps);
+        EXPECT_EQ(other.taps, test.otherTaps);
+        for (const char* name : {"root", "fadeImage", "toggle", "adsOverlay"}) {
+            if (Object* made = GetScene().Find(name)) {
+                GetScene().Destroy(*made);
+            }
+        }
+        Frames(1);
+    }
 }
 
 } // namespace

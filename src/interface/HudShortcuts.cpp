@@ -1,0 +1,55 @@
+#include "interface/HudShortcuts.h"
+
+#include "flow/GameController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/services/InputActions.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+namespace Project::Scripts {
+
+using Platform::Callback;
+using Platform::InputControl;
+
+void HudShortcuts::BindActions() {
+    auto& actions = GetEngine().System<Platform::InputActions>();
+    actions.Bind(ServeAction,
+                 {InputControl::Space, InputControl::Enter, InputControl::KeypadEnter, InputControl::PadA},
+                 Callback::Of<&HudShortcuts::Serve>(this));
+    actions.Bind(SettingsAction, {InputControl::Escape, InputControl::PadStart},
+                 Callback::Of<&HudShortcuts::ToggleSettings>(this));
+}
+
+void HudShortcuts::TapAsAFinger(const Platform::Object& buttonObject) {
+    GetEngine().System<Platform::UiSystem>().TapButton(buttonObject);
+}
+
+void HudShortcuts::Serve() {
+    if (controller != nullptr && controller->firstInteractionButton != nullptr) {
+        TapAsAFinger(*controller->firstInteractionButton);
+    }
+}
+
+void HudShortcuts::ToggleSettings() {
+    if (controller == nullptr || controller->settingsButton == nullptr) {
+        return;
+    }
+    struct Panel {
+        Platform::Image* panel;
+        Platform::RectTransform* close;
+    };
+    const Panel panels[] = {
+        {controller->settingsVibrationSoundPanel, controller->closeSettingsPanelButton},
+        {controller->settingsVibrationOnlyPanel, controller->closeSettingsVibrationOnlyPanelButton}};
+    for (const Panel& open : panels) {
+        if (open.panel != nullptr && open.close != nullptr && open.panel->GetObject().IsActiveInHierarchy()) {
+            TapAsAFinger(open.close->GetObject());
+            return;
+        }
+    }
+    TapAsAFinger(controller->settingsButton->GetObject());
+}
+
+} // namespace Project::Scripts
