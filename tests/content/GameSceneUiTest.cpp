@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiSystem.h"
 #include "tools/Snapshot.h"
 
 #include <functional>
@@ -234,6 +235,40 @@ TEST_F(GameSceneUi, TheCanvasIsThePortraitReference) {
         canvases += root->GetComponent<Canvas>() != nullptr ? 1 : 0;
     }
     EXPECT_EQ(canvases, 1) << "the whole UI on one canvas";
+}
+
+TEST_F(GameSceneUi, OnATallPhoneTheHudKeepsToItsEdgesAndTheShownScreenToItsPlaces) {
+    auto& ui = engine.System<UiSystem>();
+    ui.SetScreenSize(1170, 2532);
+    Vec2 half = ui.CanvasSize() * 0.5f;
+    ASSERT_GT(half.y, 1100.0f);
+    auto top = [](const RectTransform& rect) {
+        Vec2 corners[4];
+        rect.GetCanvasCorners(corners);
+        return corners[1].y;
+    };
+    auto bottom = [](const RectTransform& rect) {
+        Vec2 corners[4];
+        rect.GetCanvasCorners(corners);
+        return corners[0].y;
+    };
+    // The settings button and the levels bar hang from the top edge as they do on the reference.
+    EXPECT_NEAR(top(*controller->settingsButton), half.y - 40.0f, 1.0f);
+    EXPECT_NEAR(controller->levelsBarRoot->GetCanvasCentre().y, half.y - 360.0f, 1.0f);
+    EXPECT_NEAR(controller->currencyCounter->GetCanvasCentre().x, half.x - 190.0f, 1.0f);
+    // The level-over parts, moved to their shown places, sit that far from their own edges.
+    controller->levelOverBar->SetAnchoredY(-430.0f);
+    controller->levelOverNormalButton->SetAnchoredY(150.0f);
+    EXPECT_NEAR(controller->levelOverBar->GetCanvasCentre().y, half.y - 430.0f, 1.0f);
+    EXPECT_NEAR(controller->levelOverNormalButton->GetCanvasCentre().y, -half.y + 150.0f, 1.0f);
+    EXPECT_GT(bottom(*controller->levelOverNormalButton), -half.y);
+    // Full-screen images cover the whole taller canvas, so the fade still hides everything.
+    Vec2 corners[4];
+    controller->fadeImage->GetRectTransform()->GetCanvasCorners(corners);
+    EXPECT_NEAR(corners[0].x, -half.x, 1e-2f);
+    EXPECT_NEAR(corners[0].y, -half.y, 1e-2f);
+    EXPECT_NEAR(corners[2].x, half.x, 1e-2f);
+    EXPECT_NEAR(corners[2].y, half.y, 1e-2f);
 }
 
 TEST_F(GameSceneUi, TheLevelOverScreenWaitsOffScreen) {
