@@ -72,7 +72,7 @@ bool TouchPoint(GameSession& session, const Object& object, Platform::Vec2& poin
     if (camera == nullptr) {
         return false;
     }
-    const Platform::Vec2 size = Platform::Canvas::ReferenceSize();
+    const Platform::Vec2 size = session.GetEngine().System<Platform::UiSystem>().CanvasSize();
     Platform::Vec3 viewport = camera->WorldToViewport(object.GetPosition(), size.x / size.y);
     if (viewport.z <= 0.0f) {
         return false;

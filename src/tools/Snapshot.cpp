@@ -74,7 +74,9 @@ bool OnCanvas(const Platform::RectTransform& rect) {
     if (std::abs(area) < 1e-3f) {
         return false;
     }
-    Platform::Rect canvas = Platform::Canvas::GetRect();
+    const Platform::Canvas* own = Platform::Canvas::Of(rect.GetObject());
+    Platform::Vec2 size = own ? own->GetSize() : Platform::Canvas::ReferenceSize();
+    Platform::Rect canvas{-size * 0.5f, size * 0.5f};
     return high.x > canvas.min.x && low.x < canvas.max.x && high.y > canvas.min.y && low.y < canvas.max.y;
 }
 

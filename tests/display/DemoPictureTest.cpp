@@ -146,44 +146,51 @@ TEST_P(DemoPicture, TheButtonShowsItsColourAndCaption) {
     EXPECT_GT(caption.count, 100);
 }
 
-TEST_P(DemoPicture, NothingIsStretchedWhateverTheWindowsShape) {
+TEST_P(DemoPicture, TallAndWideWindowsShowMoreOfTheSceneUnstretchedAndUnbarred) {
     struct Size {
         int width;
         int height;
     };
-    const Size sizes[] = {{540, 960}, {960, 960}, {540, 1300}, {300, 533}};
-    float baseSphereX = 0.0f;
+    // Portrait, a 19.5:9 phone at half size, landscape twice, square, and a little portrait.
+    const Size sizes[] = {{540, 960}, {585, 1266}, {960, 540}, {1280, 720}, {960, 960}, {300, 533}};
+    // Measured in canvas units, what is seen keeps its size and its place relative to the centre,
+    // 3D and UI alike: tall windows keep the width of the portrait view, wide ones its height.
+    Vec2 baseSphere(0.0f);
+    float baseSphereWidth = 0.0f;
     float baseTitleWidth = 0.0f;
     for (const Size& size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         PixelImage image = Render(size.width, size.height);
-        PixelRect picture = Picture(image);
-        // Outside the picture: black bars, and only there.
-        for (int y = 0; y < image.Height(); y += 7) {
-            for (int x = 0; x < image.Width(); x += 7) {
-                bool inside =
-                    picture.Contains(static_cast<float>(x), static_cast<float>(image.Height() - 1 - y));
-                if (!inside) {
-                    ASSERT_TRUE(IsBlack(image.At(x, y))) << x << ", " << y;
-                }
-            }
+        const float scale = std::min(size.width / 1080.0f, size.height / 1920.0f); // pixels per unit
+        // No bars: the sky reaches the top corners, the floor the bottom edge's middle.
+        for (PixelPoint at :
+             {PixelPoint{0, 0}, PixelPoint{image.Width() - 1, 0},
+              PixelPoint{image.Width() / 2, image.Height() - 1}, PixelPoint{0, image.Height() / 2},
+              PixelPoint{image.Width() - 1, image.Height() / 2}}) {
+            EXPECT_FALSE(IsBlack(image.At(at.x, at.y))) << at.x << ", " << at.y;
         }
-        EXPECT_NEAR(static_cast<float>(picture.width) / picture.height, 1080.0f / 1920.0f, 0.01f);
 
-        // The round sphere stays round; it and the title keep their place in the picture.
-        Box sphere = Find(image, WorldToPixel(image, DemoScene::SpherePosition), picture.width / 6, IsMint);
+        Box sphere = Find(image, WorldToPixel(image, DemoScene::SpherePosition),
+                          static_cast<int>(200.0f * scale), IsMint);
         ASSERT_GT(sphere.count, 20);
-        EXPECT_NEAR(static_cast<float>(sphere.Width()) / sphere.Height(), 1.0f, 0.15f);
-        float sphereX = static_cast<float>((sphere.minX + sphere.maxX) / 2 - picture.x) / picture.width;
-        PixelPoint titleAt = CanvasToPixel(image, DemoScene::PanelCentre);
-        Box title = Find(image, titleAt, picture.width / 2, IsNearWhite);
-        float titleWidth = static_cast<float>(title.Width()) / picture.width;
+        EXPECT_NEAR(static_cast<float>(sphere.Width()) / sphere.Height(), 1.0f, 0.15f) << "round";
+        Vec2 sphereAt = (Vec2((sphere.minX + sphere.maxX) * 0.5f, (sphere.minY + sphere.maxY) * 0.5f) -
+                         Vec2(image.Width(), image.Height()) * 0.5f) /
+                        scale;
+        float sphereWidth = static_cast<float>(sphere.Width()) / scale;
+        Box title = Find(image, CanvasToPixel(image, DemoScene::PanelCentre),
+                         static_cast<int>(540.0f * scale), IsNearWhite);
+        ASSERT_GT(title.count, 20);
+        float titleWidth = static_cast<float>(title.Width()) / scale;
         if (baseTitleWidth == 0.0f) {
-            baseSphereX = sphereX;
+            baseSphere = sphereAt;
+            baseSphereWidth = sphereWidth;
             baseTitleWidth = titleWidth;
         }
-        EXPECT_NEAR(sphereX, baseSphereX, 0.02f);
-        EXPECT_NEAR(titleWidth, baseTitleWidth, 0.03f);
+        EXPECT_NEAR(sphereAt.x, baseSphere.x, 8.0f);
+        EXPECT_NEAR(sphereAt.y, baseSphere.y, 8.0f);
+        EXPECT_NEAR(sphereWidth, baseSphereWidth, baseSphereWidth * 0.08f);
+        EXPECT_NEAR(titleWidth, baseTitleWidth, baseTitleWidth * 0.05f);
     }
 }
 

@@ -8,10 +8,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/graphics/Camera.h"
-#include "platform/render/Letterbox.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -56,7 +56,10 @@ public:
         }
     }
 
+    // As a window of that size would: the canvases take its shape first.
     Platform::PixelImage Render(int width, int height) {
+        engine.System<Platform::UiSystem>().SetScreenSize(static_cast<float>(width),
+                                                          static_cast<float>(height));
         Platform::OffscreenTarget target;
         std::string error;
         EXPECT_TRUE(target.Create(width, height, error)) << error;
@@ -64,8 +67,9 @@ public:
         return target.Read();
     }
 
-    Platform::PixelRect Picture(const Platform::PixelImage& image) const {
-        return Platform::Letterbox::Fit(image.Width(), image.Height());
+    // The whole image: the picture fills it.
+    static Platform::PixelRect Picture(const Platform::PixelImage& image) {
+        return {0, 0, image.Width(), image.Height()};
     }
 
     // Where a world point lands in the image.
@@ -77,9 +81,11 @@ public:
         return FromPicture(image, picture, {at.x, at.y});
     }
 
-    // Where a canvas point (centre origin, y up, 1080 x 1920) lands in the image.
-    PixelPoint CanvasToPixel(const Platform::PixelImage& image, Platform::Vec2 canvas) const {
-        return FromPicture(image, Picture(image), {canvas.x / 1080.0f + 0.5f, canvas.y / 1920.0f + 0.5f});
+    // Where a canvas point (centre origin, y up, the canvas as large as the last Render made it) lands
+    // in the image.
+    PixelPoint CanvasToPixel(const Platform::PixelImage& image, Platform::Vec2 canvas) {
+        Platform::Vec2 size = engine.System<Platform::UiSystem>().CanvasSize();
+        return FromPicture(image, Picture(image), canvas / size + 0.5f);
     }
 
     static PixelPoint FromPicture(const Platform::PixelImage& image, const Platform::PixelRect& picture,

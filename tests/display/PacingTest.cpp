@@ -1,4 +1,4 @@
-// The arithmetic of the window: letter-boxing, the frame pace and the benchmark's figures.
+// The arithmetic of the window: fitting a fixed shape, the frame pace and the benchmark's figures.
 
 #include "platform/app/FramePacer.h"
 #include "platform/app/FrameTimer.h"
@@ -11,7 +11,7 @@ using namespace Platform;
 
 namespace {
 
-TEST(Letterbox, FitsThePortraitPictureWholeAndCentred) {
+TEST(Letterbox, FitsAFixedShapeWholeAndCentred) {
     struct Case {
         int width;
         int height;

@@ -218,8 +218,8 @@ TEST_F(WindowInput, ClosingTheWindowQuits) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "w:quit"), 1);
 }
 
-TEST_F(WindowInput, PointersMapOntoTheLetterBoxedCanvas) {
-    window->SetPointSize(900, 960); // wider than portrait: bars left and right
+TEST_F(WindowInput, PointersMapOntoTheCanvasGrownToTheWindow) {
+    window->SetPointSize(900, 960); // wider than portrait: the canvas grows to 1800 x 1920
     SDL_PumpEvents();
     loop->RunFrame();
     int w = 0;
@@ -232,19 +232,18 @@ TEST_F(WindowInput, PointersMapOntoTheLetterBoxedCanvas) {
     ASSERT_TRUE(loop->Input().WindowToCanvas({450.0f, 480.0f}, canvas));
     EXPECT_NEAR(canvas.x, 0.0f, 2.0f);
     EXPECT_NEAR(canvas.y, 0.0f, 2.0f);
-    // The picture is 540 points wide in the middle: its right edge is the canvas's.
-    ASSERT_TRUE(loop->Input().WindowToCanvas({719.0f, 0.0f}, canvas));
-    EXPECT_NEAR(canvas.x, 540.0f, 4.0f);
+    // The window's top-right corner is the canvas's.
+    ASSERT_TRUE(loop->Input().WindowToCanvas({899.0f, 0.0f}, canvas));
+    EXPECT_NEAR(canvas.x, 900.0f, 4.0f);
     EXPECT_NEAR(canvas.y, 960.0f, 4.0f);
-    EXPECT_FALSE(loop->Input().WindowToCanvas({100.0f, 480.0f}, canvas)) << "in the bar";
-    // A press in the bar neither taps nor drags.
-    SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = 100;
-    event.button.y = 480;
-    loop->HandleEvent(event);
-    EXPECT_FALSE(Stick().IsDragging());
+    // Where a letter-boxed picture had its side bar: canvas, at one scale on both axes.
+    ASSERT_TRUE(loop->Input().WindowToCanvas({100.0f, 240.0f}, canvas));
+    EXPECT_NEAR(canvas.x, -700.0f, 4.0f);
+    EXPECT_NEAR(canvas.y, 480.0f, 4.0f);
+    EXPECT_FALSE(loop->Input().WindowToCanvas({-5.0f, 480.0f}, canvas)) << "off the window";
+    // A press there drags the joystick, as anywhere else on the court.
+    Mouse(SDL_MOUSEBUTTONDOWN, {100.0f, 700.0f});
+    EXPECT_TRUE(Stick().IsDragging());
 }
 
 } // namespace

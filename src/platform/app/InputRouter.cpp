@@ -99,16 +99,15 @@ bool InputRouter::WindowToCanvas(Vec2 windowPoint, Vec2& canvasPoint) const {
     int pixelsWide = 0;
     int pixelsHigh = 0;
     _window.DrawableSize(pixelsWide, pixelsHigh);
-    PixelRect picture = _viewport.width > 0 ? _viewport : Letterbox::Fit(pixelsWide, pixelsHigh);
-    if (picture.width <= 0 || picture.height <= 0) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0) {
         return false;
     }
+    Vec2 drawable(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+    float pixelsPerUnit = drawable.x / Canvas::SizeFor(drawable).x;
     Vec2 screen = WindowToScreen(windowPoint);
-    float fromBottom = static_cast<float>(pixelsHigh) - screen.y;
-    float u = (screen.x - static_cast<float>(picture.x)) / static_cast<float>(picture.width);
-    float v = (fromBottom - static_cast<float>(picture.y)) / static_cast<float>(picture.height);
-    canvasPoint = {(u - 0.5f) * Canvas::ReferenceWidth, (v - 0.5f) * Canvas::ReferenceHeight};
-    return u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f;
+    canvasPoint = {(screen.x - drawable.x * 0.5f) / pixelsPerUnit,
+                   (drawable.y * 0.5f - screen.y) / pixelsPerUnit};
+    return screen.x >= 0.0f && screen.x <= drawable.x && screen.y >= 0.0f && screen.y <= drawable.y;
 }
 
 void InputRouter::PointerDown(int pointer, Vec2 windowPoint) {

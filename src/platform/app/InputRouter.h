@@ -10,7 +10,6 @@
 
 #include "platform/app/GamepadRumble.h"
 #include "platform/core/Math.h"
-#include "platform/render/Letterbox.h"
 
 #include <functional>
 
@@ -31,8 +30,6 @@ public:
     InputRouter(const InputRouter&) = delete;
     InputRouter& operator=(const InputRouter&) = delete;
 
-    // Where the picture is in the drawable (GL's bottom-left origin), for mapping pointers.
-    void SetViewport(const PixelRect& viewport) { _viewport = viewport; }
     // False for events it has no use for.
     bool Handle(const SDL_Event& event);
     // Once a frame, before the engine steps: the screen size for the canvases, held keys and the
@@ -42,7 +39,8 @@ public:
     // A window point (SDL's points, top-left origin) in drawable pixels, top-left origin: what the
     // canvases call screen space.
     Vec2 WindowToScreen(Vec2 windowPoint) const;
-    // A window point on the canvas (centre origin, y up, 1080 x 1920); false outside the picture.
+    // A window point on the canvas (centre origin, y up), which covers the whole drawable at the size
+    // Canvas::SizeFor gives it; false outside the window.
     bool WindowToCanvas(Vec2 windowPoint, Vec2& canvasPoint) const;
 
     // Set by the loop: whether the debug panel has the pointer or the keys this frame.
@@ -60,7 +58,6 @@ private:
 
     Engine& _engine;
     Window& _window;
-    PixelRect _viewport;
     int _dragPointer = -1; // the pointer dragging the joysticks, -1 for none
     long long _primaryFinger = -1;
     int _fingersDown = 0;

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
 
 #include <chrono>
 #include <cstdio>
@@ -77,6 +78,13 @@ int WindowedApp::Screenshot(const ScreenshotOptions& options, const GameSetup& s
         return 1;
     }
     Engine engine;
+    // The canvases take the picture's shape before the scene lays them out.
+    int pixelsWide = options.width;
+    int pixelsHigh = options.height;
+    if (options.timing) {
+        opened.window->DrawableSize(pixelsWide, pixelsHigh);
+    }
+    engine.System<UiSystem>().SetScreenSize(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
     LoadScene(engine, options.demo ? GameSetup() : setup);
 
     if (options.timing) {

@@ -140,7 +140,6 @@ void WindowedLoop::Present() {
     RenderTarget target;
     _window.DrawableSize(target.width, target.height);
     _renderer.Render(_engine, target);
-    _input->SetViewport(_renderer.Viewport());
     if (_engine.System<DebugPanel>().IsShown()) {
         _imgui->Draw(_engine, _renderer, target.width, target.height);
     }

@@ -28,8 +28,17 @@ Mat4 Camera::ViewMatrix() const {
     return flip * glm::inverse(cameraToWorld);
 }
 
+float Camera::VerticalFieldOfView(float aspect) const {
+    if (aspect <= 0.0f || aspect >= referenceAspect) {
+        return fieldOfView;
+    }
+    float halfWidth = std::tan(glm::radians(fieldOfView) * 0.5f) * referenceAspect;
+    return glm::degrees(2.0f * std::atan(halfWidth / aspect));
+}
+
 Mat4 Camera::ProjectionMatrix(float aspect) const {
-    return glm::perspective(glm::radians(fieldOfView), aspect > 0.0f ? aspect : 1.0f, nearClip, farClip);
+    return glm::perspective(glm::radians(VerticalFieldOfView(aspect)), aspect > 0.0f ? aspect : 1.0f,
+                            nearClip, farClip);
 }
 
 Vec3 Camera::WorldToViewport(Vec3 world, float aspect) const {
@@ -40,7 +49,7 @@ Vec3 Camera::WorldToViewport(Vec3 world, float aspect) const {
 }
 
 Vec3 Camera::ViewportDirection(Vec2 viewport, float aspect) const {
-    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    float tanHalf = std::tan(glm::radians(VerticalFieldOfView(aspect)) * 0.5f);
     Vec3 local((viewport.x * 2.0f - 1.0f) * tanHalf * aspect, (viewport.y * 2.0f - 1.0f) * tanHalf, 1.0f);
     return glm::normalize(GetObject().GetRotation() * local);
 }

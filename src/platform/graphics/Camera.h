@@ -18,14 +18,20 @@ class Camera final : public Component {
 public:
     ~Camera() override;
 
-    float fieldOfView = 60.0f; // vertical, degrees
-    float nearClip = 0.3f;     // metres
+    float fieldOfView = 60.0f; // vertical, degrees, at referenceAspect and wider
+    // A view narrower than this (width over height) keeps the horizontal field it has at this aspect
+    // and grows taller instead: a tall screen sees more above and below, never less at the sides.
+    // The portrait picture the game is laid out for; 0 keeps fieldOfView vertical at every aspect.
+    float referenceAspect = 9.0f / 16.0f;
+    float nearClip = 0.3f; // metres
     float farClip = 200.0f;
     Vec4 backgroundColor{0.53f, 0.80f, 0.96f, 1.0f};
 
     // The main camera of the engine's scene, or null.
     static Camera* Main(Engine& engine);
 
+    // The vertical field, degrees, of a view of this aspect.
+    float VerticalFieldOfView(float aspect) const;
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix(float aspect) const;
     // Where a world point lands: x and y 0..1 from the bottom left of the view, z its distance in

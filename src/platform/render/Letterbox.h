@@ -1,7 +1,6 @@
 #pragma once
-// The largest rectangle of a fixed aspect that fits a drawable, centred: the picture is never
-// stretched, the rest of the window stays black. Pure arithmetic, in pixels, origin bottom left
-// as GL has it.
+// The largest rectangle of a fixed aspect that fits a drawable, centred: what is drawn there is
+// never stretched. Pure arithmetic, in pixels, origin bottom left as GL has it.
 
 namespace Platform {
 

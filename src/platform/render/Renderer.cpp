@@ -82,7 +82,9 @@ void Renderer::Render(Engine& engine, const RenderTarget& target) {
     _scene->ResetCounters();
     _effects->ResetCounters();
     _ui->ResetCounters();
-    _viewport = Letterbox::Fit(target.width, target.height);
+    // The scene fills the target: the camera widens its view to the target's shape.
+    _viewport =
+        target.width > 0 && target.height > 0 ? PixelRect{0, 0, target.width, target.height} : PixelRect{};
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glDisable(GL_SCISSOR_TEST);
@@ -130,6 +132,12 @@ void Renderer::Render(Engine& engine, const RenderTarget& target) {
     bool sticks = joysticks && !joysticks->All().empty();
     if (ui || overlay || sticks) {
         UiSystem& canvasUi = ui ? *ui : engine.System<UiSystem>();
+        // The canvases are sized for the screen the UI was told of; a target of another shape gets
+        // them whole and unstretched, centred.
+        Vec2 canvas = canvasUi.CanvasSize();
+        PixelRect place = Letterbox::Fit(target.width, target.height, canvas.x / canvas.y);
+        glViewport(place.x, place.y, place.width, place.height);
+        glScissor(place.x, place.y, place.width, place.height);
         _ui->DrawCanvases(canvasUi, joysticks, overlay ? &ads->Overlay() : nullptr);
     }
     glDisable(GL_SCISSOR_TEST);

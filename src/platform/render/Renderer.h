@@ -1,7 +1,8 @@
 #pragma once
 // Draws an engine's scene into a framebuffer: the main camera's view of the lit meshes, blob
 // shadows, blended meshes, particles, trails and world texts, then the UI canvas on top. The
-// picture keeps the canvas's portrait aspect inside the target, letter-boxed in black.
+// picture fills the target: the camera's view widens to the target's shape (Camera::referenceAspect)
+// and the canvases grow to it (Canvas::SizeFor), so nothing is stretched and nothing is barred.
 // Needs a current GL 3.3 core or GLES 3.0 context; GL types stay out of this header.
 
 #include "platform/render/GlslDialect.h"
@@ -46,7 +47,7 @@ public:
     bool showPhysicsLines = false;
 
     GlslDialect Dialect() const { return _dialect; }
-    // Where the picture went in the last target.
+    // Where the picture went in the last target: all of it.
     PixelRect Viewport() const { return _viewport; }
     const RenderStats& Stats() const { return _stats; }
 

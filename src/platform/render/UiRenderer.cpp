@@ -243,8 +243,7 @@ void UiRenderer::AddJoysticks(const JoystickRegistry& joysticks) {
     }
 }
 
-void UiRenderer::AddOverlay(const Font* font, const AdOverlayState& overlay) {
-    Rect whole = Canvas::GetRect();
+void UiRenderer::AddOverlay(const Font* font, const AdOverlayState& overlay, const Rect& whole) {
     AddQuad(Mat4(1.0f), whole.min, whole.max, Vec2(0.0f), Vec2(0.0f), Vec4(0.04f, 0.05f, 0.09f, 0.92f),
             Kind::Flat);
     if (!font) {
@@ -340,10 +339,11 @@ void UiRenderer::DrawCanvases(UiSystem& ui, const JoystickRegistry* joysticks,
     if (joysticks) {
         AddJoysticks(*joysticks);
     }
+    Vec2 size = ui.CanvasSize();
+    Rect whole{-size * 0.5f, size * 0.5f};
     if (showOverlay) {
-        AddOverlay(font, *overlay);
+        AddOverlay(font, *overlay, whole);
     }
-    Rect whole = Canvas::GetRect();
     glDisable(GL_DEPTH_TEST);
     Flush(glm::ortho(whole.min.x, whole.max.x, whole.min.y, whole.max.y, -1.0f, 1.0f));
 }

@@ -77,7 +77,7 @@ private:
     void AddImage(const Image& image, const Mat4& toSpace, const Rect& rect);
     void AddText(const Font& font, const TextLabel& label, const Mat4& toSpace);
     void AddJoysticks(const JoystickRegistry& joysticks);
-    void AddOverlay(const Font* font, const AdOverlayState& overlay);
+    void AddOverlay(const Font* font, const AdOverlayState& overlay, const Rect& whole);
     void Flush(const Mat4& matrix);
 
     KindProgram _programs[KindCount];

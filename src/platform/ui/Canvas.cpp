@@ -12,16 +12,32 @@
 
 namespace Platform {
 
+Vec2 Canvas::SizeFor(Vec2 screenSize) {
+    if (screenSize.x <= 0.0f || screenSize.y <= 0.0f) {
+        return ReferenceSize();
+    }
+    // Compared as products, so that exactly 9:16 gives exactly the reference.
+    if (screenSize.x * ReferenceHeight <= screenSize.y * ReferenceWidth) {
+        return {ReferenceWidth, ReferenceWidth * screenSize.y / screenSize.x};
+    }
+    return {ReferenceHeight * screenSize.x / screenSize.y, ReferenceHeight};
+}
+
 void Canvas::SetScreenSize(float width, float height) {
     if (width <= 0.0f || height <= 0.0f) {
         return;
     }
     _screenSize = {width, height};
     _scale = std::min(width / ReferenceWidth, height / ReferenceHeight);
+    Vec2 oldSize = _size;
+    _size = SizeFor(_screenSize);
+    if (_size != oldSize) {
+        RectTransform::ReflowChildren(GetObject(), oldSize, Vec2(0.5f), _size, Vec2(0.5f));
+    }
 }
 
 Rect Canvas::GetViewport() const {
-    Vec2 size = ReferenceSize() * _scale;
+    Vec2 size = _size * _scale;
     Vec2 min = (_screenSize - size) * 0.5f;
     return {min, min + size};
 }
@@ -45,7 +61,7 @@ void Canvas::BuildDrawList(std::vector<UiDrawItem>& out) const {
     // The canvas object's own space is canvas space.
     AddGraphics(root, Mat4(1.0f), GetRect(), out);
     for (const Object* child : root.Children()) {
-        Collect(*child, Mat4(1.0f), ReferenceSize(), out);
+        Collect(*child, Mat4(1.0f), _size, out);
     }
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// The root of a screen of UI: a portrait rectangle of 1080 x 1920 canvas units, fitted whole into the
-// screen at one scale (letter-boxed, never stretched).
+// The root of a screen of UI: laid out for a portrait reference of 1080 x 1920 canvas units and
+// grown to the screen's shape, so it covers the whole screen at one scale, never stretched. A screen
+// taller than 9:16 gets a canvas 1080 wide and taller than 1920; a wider one gets one 1920 high and
+// wider than 1080. Rectangles keep their anchored positions through a change of size, so what is
+// anchored to the top stays at the top, the bottom at the bottom, the centre in the centre.
 //
-// Canvas space: origin at the canvas's centre, x right, y up, in canvas units, so the canvas spans
-// (-540, -960) to (540, 960). It is the canvas object's local space. Screen space: pixels, origin at
-// the top-left of the window, y down, as the window system reports touches.
+// Canvas space: origin at the canvas's centre, x right, y up, in canvas units, so the reference
+// canvas spans (-540, -960) to (540, 960). It is the canvas object's local space. Screen space:
+// pixels, origin at the top-left of the window, y down, as the window system reports touches.
 //
 // Draw order is a depth-first walk of the canvas's objects in child order (later siblings and children
 // over earlier ones); taps walk it backwards. Only graphics shown (active and enabled) that catch taps
@@ -55,18 +58,22 @@ public:
     static constexpr float ReferenceWidth = 1080.0f;
     static constexpr float ReferenceHeight = 1920.0f;
     static Vec2 ReferenceSize() { return {ReferenceWidth, ReferenceHeight}; }
-    // The canvas rectangle in canvas space.
-    static Rect GetRect() { return {-ReferenceSize() * 0.5f, ReferenceSize() * 0.5f}; }
+    // The canvas size that covers a screen of this shape: the reference grown along one axis.
+    static Vec2 SizeFor(Vec2 screenSize);
+    // The canvas rectangle in canvas space; the reference until a screen size is set.
+    Vec2 GetSize() const { return _size; }
+    Rect GetRect() const { return {-_size * 0.5f, _size * 0.5f}; }
 
     // Among several canvases, higher draws later and is tapped first; read when it is enabled.
     int sortOrder = 0;
 
-    // The window's size in pixels; sizes that are not positive (a minimised window) are ignored.
+    // The window's size in pixels, which sets the canvas's; sizes that are not positive (a minimised
+    // window) are ignored.
     void SetScreenSize(float width, float height);
     Vec2 GetScreenSize() const { return _screenSize; }
     // Screen pixels per canvas unit.
     float GetScaleFactor() const { return _scale; }
-    // Where the canvas lands on the screen, in screen pixels (min is its top-left corner).
+    // Where the canvas lands on the screen, in screen pixels (min is its top-left corner): all of it.
     Rect GetViewport() const;
     Vec2 ScreenToCanvas(Vec2 screenPoint) const;
     Vec2 CanvasToScreen(Vec2 canvasPoint) const;
@@ -95,6 +102,7 @@ private:
 
     std::vector<UiDrawItem> _scratch; // the hit test's draw list, kept for its capacity
     Vec2 _screenSize = ReferenceSize();
+    Vec2 _size = ReferenceSize();
     float _scale = 1.0f;
 };
 

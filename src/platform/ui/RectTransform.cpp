@@ -161,8 +161,8 @@ RectTransform::Frame RectTransform::ParentFrameOf(const Object& object) {
     if (parent == nullptr) {
         return {};
     }
-    if (parent->GetComponent<Canvas>() != nullptr) {
-        return {Canvas::ReferenceSize(), Vec2(0.5f)};
+    if (const auto* canvas = parent->GetComponent<Canvas>()) {
+        return {canvas->GetSize(), Vec2(0.5f)};
     }
     if (const auto* rect = parent->GetComponent<RectTransform>()) {
         return {rect->GetSize(), rect->_pivot};
@@ -170,17 +170,16 @@ RectTransform::Frame RectTransform::ParentFrameOf(const Object& object) {
     return {};
 }
 
-void RectTransform::ReflowChildren(Vec2 oldSize, Vec2 oldPivot) {
-    Vec2 newSize = GetSize();
-    if (newSize == oldSize && _pivot == oldPivot) {
+void RectTransform::ReflowChildren(Object& parent, Vec2 oldSize, Vec2 oldPivot, Vec2 newSize, Vec2 newPivot) {
+    if (newSize == oldSize && newPivot == oldPivot) {
         return;
     }
-    for (Object* child : GetObject().Children()) {
+    for (Object* child : parent.Children()) {
         auto* rect = child->GetComponent<RectTransform>();
         if (rect == nullptr) {
             continue;
         }
-        Vec2 shift = rect->AnchorReference(newSize, _pivot) - rect->AnchorReference(oldSize, oldPivot);
+        Vec2 shift = rect->AnchorReference(newSize, newPivot) - rect->AnchorReference(oldSize, oldPivot);
         Vec3 local = child->GetLocalPosition();
         child->SetLocalPosition({local.x + shift.x, local.y + shift.y, local.z});
         rect->ReflowChildren(rect->SizeIn(oldSize), rect->_pivot);

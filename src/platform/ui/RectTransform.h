@@ -61,6 +61,9 @@ public:
     Vec2 AnchorReference(Vec2 parentSize, Vec2 parentPivot) const;
     // The parallelogram that `toCanvas` makes of `rect` holds the point; a collapsed one holds none.
     static bool Contains(const Mat4& toCanvas, const Rect& rect, Vec2 point);
+    // After the rectangle of `parent` changed from the old size and pivot to the new, the rectangles
+    // below it are moved so that they keep their anchored positions.
+    static void ReflowChildren(Object& parent, Vec2 oldSize, Vec2 oldPivot, Vec2 newSize, Vec2 newPivot);
 
 private:
     struct Frame {
@@ -69,7 +72,9 @@ private:
     };
     static Frame ParentFrameOf(const Object& object);
     // Children keep their anchored positions across a change of this rectangle's size or pivot.
-    void ReflowChildren(Vec2 oldSize, Vec2 oldPivot);
+    void ReflowChildren(Vec2 oldSize, Vec2 oldPivot) {
+        ReflowChildren(GetObject(), oldSize, oldPivot, GetSize(), _pivot);
+    }
 
     Vec2 _anchorMin{0.5f, 0.5f};
     Vec2 _anchorMax{0.5f, 0.5f};

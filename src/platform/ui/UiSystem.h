@@ -38,6 +38,10 @@ public:
 
     // For every canvas, now and enabled later.
     void SetScreenSize(float width, float height);
+    // The size every canvas has for that screen: the reference until a screen size is set.
+    Vec2 CanvasSize() const {
+        return _screenSize.x > 0.0f ? Canvas::SizeFor(_screenSize) : Canvas::ReferenceSize();
+    }
     // Tried on the top canvas first; the first canvas on which it lands on a catching graphic keeps it.
     TapResult TapScreen(Vec2 screenPoint);
     // A key or pad button standing in for a finger on this button's object: the tap a finger on the

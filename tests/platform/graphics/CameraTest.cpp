@@ -5,6 +5,9 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "support/EngineFixture.h"
 
+#include <cmath>
+#include <glm/trigonometric.hpp>
+
 using namespace Platform;
 
 namespace {
@@ -75,6 +78,43 @@ TEST_F(CameraTest, ViewportDirectionsRoundTrip) {
         EXPECT_NEAR(back.x, point.x, 1e-4f);
         EXPECT_NEAR(back.y, point.y, 1e-4f);
     }
+}
+
+TEST_F(CameraTest, TallViewsKeepTheWidthOfThePortraitViewAndWideOnesItsHeight) {
+    Camera& camera = MakeCamera({0, 9.91f, 8.95f}, {65, 180, 0});
+    camera.fieldOfView = 87.0f;
+    const float tanHalf = std::tan(glm::radians(87.0f) * 0.5f);
+    struct Case {
+        float aspect;      // width over height
+        float verticalTan; // tan of half the vertical field
+        float horizontalTan;
+        const char* shape;
+    };
+    const Case cases[] = {
+        {9.0f / 16.0f, tanHalf, tanHalf * 9.0f / 16.0f, "the portrait reference"},
+        {1170.0f / 2532.0f, tanHalf * (9.0f / 16.0f) * 2532.0f / 1170.0f, tanHalf * 9.0f / 16.0f,
+         "a 19.5:9 phone: as wide, taller"},
+        {1.0f / 3.0f, tanHalf * (9.0f / 16.0f) * 3.0f, tanHalf * 9.0f / 16.0f, "very tall"},
+        {1.0f, tanHalf, tanHalf, "square: as high, wider"},
+        {16.0f / 9.0f, tanHalf, tanHalf * 16.0f / 9.0f, "landscape"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        EXPECT_NEAR(std::tan(glm::radians(camera.VerticalFieldOfView(c.aspect)) * 0.5f), c.verticalTan,
+                    1e-4f);
+        // The projection and the viewport mapping agree: the view's edges are where the field says.
+        Vec3 right = camera.ViewportDirection({1.0f, 0.5f}, c.aspect);
+        Vec3 top = camera.ViewportDirection({0.5f, 1.0f}, c.aspect);
+        Vec3 forward = camera.GetObject().Forward();
+        Vec3 across = camera.GetObject().Right();
+        Vec3 up = camera.GetObject().Up();
+        EXPECT_NEAR(glm::dot(right, across) / glm::dot(right, forward), c.horizontalTan, 1e-3f);
+        EXPECT_NEAR(glm::dot(top, up) / glm::dot(top, forward), c.verticalTan, 1e-3f);
+        Vec3 edge = camera.GetObject().GetPosition() + right * 5.0f;
+        EXPECT_NEAR(camera.WorldToViewport(edge, c.aspect).x, 1.0f, 1e-4f);
+    }
+    camera.referenceAspect = 0.0f;
+    EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(0.3f), 87.0f) << "switched off: vertical at every shape";
 }
 
 TEST_F(CameraTest, TheMainCameraIsTheTaggedOneElseTheFirst) {
