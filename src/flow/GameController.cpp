@@ -208,7 +208,7 @@ void GameController::InitializeOrLoadData() {
 
     _difficulty = _saveStore->LoadInt(Constants::Difficulty);
     _level = _saveStore->LoadInt(Constants::Level);
-    _currency = ParseCurrency(_saveStore->LoadText(Constants::Currency));
+    _currency = ParseCurrency(_saveStore->LoadText(Constants::Currency, "0"));
     SetCurrencyText();
 
     if (_saveStore->LoadInt(Constants::DeviceSupportsVibration) == 0) {

@@ -71,7 +71,7 @@ inline Record LoadLikeTheGame(Platform::ISaveStore& store) {
     Record record;
     record.difficulty = store.LoadInt("DIFFICULTY");
     record.level = store.LoadInt("LEVEL");
-    record.currency = store.LoadText("CURRENCY");
+    record.currency = store.LoadText("CURRENCY", "0");
     record.vibrationOn = store.LoadInt("VIBRATIONON");
     record.soundOn = store.LoadInt("SOUNDON");
     record.musicOn = store.LoadInt("MUSICON");
