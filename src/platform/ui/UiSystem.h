@@ -38,7 +38,11 @@ public:
     // For every canvas, now and enabled later.
     void SetScreenSize(float width, float height);
     // Tried on the top canvas first; the first canvas on which it lands on a catching graphic keeps it.
+    // While the screen is covered, every tap is blocked before it reaches a canvas.
     TapResult TapScreen(Vec2 screenPoint);
+    // Something drawn over every canvas that takes every touch, as a phone's full-screen video does.
+    void SetCovered(bool covered) { _covered = covered; }
+    bool IsCovered() const { return _covered; }
 
     // The default font (Font::LoadDefault), loaded on first use; null, after one logged error, when
     // there is none.
@@ -52,6 +56,8 @@ public:
 
 private:
     friend class Canvas;
+
+    bool _covered = false;
     friend class TextLabel;
 
     void AddCanvas(Canvas& canvas);
