@@ -3,6 +3,7 @@
 #include "content/GameSceneParts.h"
 #include "content/PoolItems.h"
 #include "flow/Level.h"
+#include "interface/RewardCoin.h"
 #include "platform/animation/ActiveRagdoll.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
@@ -59,11 +60,11 @@ void ReserveMoreChildren(Platform::Object& parent, size_t more) {
 } // namespace
 
 int32_t PlayCapacity::LargestPayout(const std::vector<Level>& levels) {
-    int32_t mostCoins = 1;
+    int64_t mostCoins = 1;
     for (const Level& level : levels) {
-        mostCoins = std::max(mostCoins, level.reward);
+        mostCoins = std::max<int64_t>(mostCoins, level.reward);
     }
-    return 2 * mostCoins;
+    return static_cast<int32_t>(std::min<int64_t>(2 * mostCoins, RewardCoin::MaxFlying));
 }
 
 void PlayCapacity::Reserve(Platform::Engine& engine, const GameSceneParts& parts, int32_t largestPayout) {

@@ -30,7 +30,8 @@ public:
     static constexpr size_t TweensPerCoin = 2;
     static constexpr size_t CounterPulseTweens = 2; // the coin counter's text as coins arrive
 
-    // Coins of the largest payout the records allow: the largest reward, doubled by a video.
+    // Coins in the air at the largest payout the records allow: the largest reward, doubled by a
+    // video, up to the most that fly at once.
     static int32_t LargestPayout(const std::vector<Level>& levels);
 
     static void Reserve(Platform::Engine& engine, const GameSceneParts& parts, int32_t largestPayout);

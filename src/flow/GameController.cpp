@@ -62,13 +62,20 @@ constexpr std::string_view LevelsBarFinal = " - FINAL";
 constexpr size_t LevelsBarTextRoom =
     LevelsBarPrefix.size() + std::numeric_limits<int32_t>::digits10 + 2 + LevelsBarFinal.size();
 
-// The coin count as culture-neutral text: up to 15 significant digits, a whole number without a
-// fraction, an exponent written "E+20" as the invariant general format writes it.
+// The coin count as culture-neutral text: 15 significant digits, as the invariant general format
+// writes them (a whole number without a fraction, an exponent written "E+20"), or the shortest text
+// that reads back as the same number where 15 digits do not.
 std::string FormatCurrency(double value) {
     std::array<char, 32> buffer{};
-    auto [end, error] =
+    std::to_chars_result written =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15);
-    std::string text(buffer.data(), error == std::errc() ? end : buffer.data());
+    double readBack = 0.0;
+    if (written.ec == std::errc() &&
+        (std::from_chars(buffer.data(), written.ptr, readBack).ec != std::errc() || readBack != value)) {
+        written =
+            std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general);
+    }
+    std::string text(buffer.data(), written.ec == std::errc() ? written.ptr : buffer.data());
     std::replace(text.begin(), text.end(), 'e', 'E');
     return text;
 }
@@ -208,7 +215,7 @@ void GameController::InitializeOrLoadData() {
 
     _difficulty = _saveStore->LoadInt(Constants::Difficulty);
     _level = _saveStore->LoadInt(Constants::Level);
-    _currency = ParseCurrency(_saveStore->LoadText(Constants::Currency));
+    _currency = ParseCurrency(_saveStore->LoadText(Constants::Currency, "0"));
     SetCurrencyText();
 
     if (_saveStore->LoadInt(Constants::DeviceSupportsVibration) == 0) {
@@ -226,9 +233,11 @@ void GameController::InitializeOrLoadData() {
 }
 
 void GameController::SaveData() {
-    // One transaction: a crash mid-save must not pair a new level with old coins.
+    // One transaction: a crash mid-save must not pair a new level with old coins. The level rises as
+    // the reward's coins set off, so the coins still flying are saved as counted already.
     Platform::SaveBatch batch(*_saveStore);
-    _saveStore->SaveText(Constants::Currency, FormatCurrency(_currency));
+    const double flying = _payingOut ? std::max(_rewardCurrency, 0) : 0;
+    _saveStore->SaveText(Constants::Currency, FormatCurrency(_currency + flying));
     _saveStore->SaveInt(Constants::Level, _level);
     _saveStore->SaveInt(Constants::Difficulty, _difficulty);
     _saveStore->SaveInt(Constants::VibrationOn, _vibrationOn ? 0 : 1);
@@ -638,6 +647,7 @@ void GameController::SetCurrencyText() {
 void GameController::AddCurrency(double amount) {
     _rewardCurrency -= 1;
     if (_rewardCurrency == 0) {
+        _payingOut = false;
         DisableOverUi();
     }
     _currency += amount;
@@ -736,6 +746,8 @@ void GameController::BringLevelOverUi(bool levelCompleted) {
 
     _levelCompleted = levelCompleted;
     _canvasOn = true;
+    _rewardTaken = false;
+    _payingOut = false;
     On<Platform::Button>(levelOverNormalButton->GetObject()).pressable = false;
 
     // A record with a negative reward would send no coin, and nothing would close the screen: it
@@ -806,6 +818,10 @@ void GameController::NoThanksButtonTapped() {
     // Once per screen: after "Retry" nothing covers it while it slides away, and a second tap would
     // close the screen again and set the level up twice. The next screen makes it pressable again.
     On<Platform::Button>(levelOverNormalButton->GetObject()).pressable = false;
+    if (_rewardTaken) {
+        return;
+    }
+    _rewardTaken = _levelCompleted;
     UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverNormalButton, 0)), 0.0f, 0.2f);
     UiTweens::Alpha(LabelBelow(*levelOverNormalButton), 0.0f, 0.2f);
     On<RewardedAdsButton>(levelOverDoubleButton->GetObject()).Disable();
@@ -828,13 +844,20 @@ void GameController::NoThanksReward() {
 }
 
 void GameController::DoubleReward() {
+    // A video that ends after the reward was taken, or after the screen closed, pays nothing: the
+    // level would rise twice and the touch catcher below would stay up for good.
+    if (_rewardTaken || !_levelCompleted || gameState != GameSate::OverUI) {
+        return;
+    }
+    _rewardTaken = true;
     Object& doubleButton = levelOverDoubleButton->GetObject();
     auto& tweens = GetEngine().Tweens();
     tweens.KillByKey(&doubleButton);
     tweens.Scale(doubleButton, DoubleButtonScale, 0.1f);
     fadeImage->SetColour(TouchCatcher);
     Show(fadeImage->GetObject());
-    _rewardCurrency = 2 * _rewardCurrency;
+    _rewardCurrency = static_cast<int32_t>(
+        std::min<int64_t>(2 * int64_t{_rewardCurrency}, std::numeric_limits<int32_t>::max()));
     On<Platform::TextLabel>(ChildOf(*levelOverCoinDisplay, 1)).text = "+" + std::to_string(_rewardCurrency);
     _rewardDelayTime = 0.0f;
     Reward();
@@ -853,8 +876,15 @@ void GameController::Reward() {
     }
     Platform::ObjectPool& pool = GetEngine().Pools().Get("Particles");
     Platform::Random& random = GetEngine().random;
+    // A reward past what can fly is paid at once but for the flying coins, which count up the rest.
+    const int32_t coins = std::min(_rewardCurrency, RewardCoin::MaxFlying);
+    if (coins < _rewardCurrency) {
+        _currency += _rewardCurrency - coins;
+        SetCurrencyText();
+        _rewardCurrency = coins;
+    }
+    _payingOut = true;
     // Arriving coins count _rewardCurrency down, but none arrives before this loop is done.
-    const int32_t coins = _rewardCurrency;
     for (int32_t i = 0; i < coins; ++i) {
         Object* spawned = pool.Spawn("RewardCoin", currencyCounter->GetObject());
         PLATFORM_ASSERT(spawned != nullptr, "the Particles pool has no RewardCoin");

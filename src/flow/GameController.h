@@ -227,6 +227,8 @@ private:
     int32_t _level = 0;             // 0-based index into levels
     int32_t _currentLevelIndex = 0; // the current level's index, kept for the levels bar
     int32_t _rewardCurrency = 0;    // coins still to be paid out by the level-over screen
+    bool _rewardTaken = false;      // this screen's reward, plain or doubled, is taken: once a screen
+    bool _payingOut = false;        // its coins are flying: the record counts them as arrived
     TutorialHand* _tutHand = nullptr;
     DragTut* _dragTut = nullptr;
 

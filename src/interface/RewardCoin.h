@@ -5,6 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+#include <cstdint>
+
 namespace Platform {
 class RectTransform;
 } // namespace Platform
@@ -16,6 +18,8 @@ public:
     static constexpr Platform::Vec2 Destination{-87.0f, 0.0f}; // anchored, inside the counter
     static constexpr float FlightTime = 0.4f;                  // seconds of the flight itself
     static constexpr float MoveDelay = 0.22f;                  // seconds from the pop to the flight
+    // The most coins of one reward in the air; a larger reward pays the rest at once.
+    static constexpr int32_t MaxFlying = 250;
 
     void OnCreate() override;
 

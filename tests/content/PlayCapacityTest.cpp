@@ -6,6 +6,7 @@
 
 #include "GameSceneFixture.h"
 #include "content/PoolItems.h"
+#include "interface/RewardCoin.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectPool.h"
@@ -58,12 +59,17 @@ TEST_F(PlayCapacityTest, TheLargestPayoutComesOutUnderTheCounterWithoutGrowingAL
     EXPECT_EQ(counter.Children().data(), coins);
 }
 
-TEST(PlayCapacityPayout, IsTheLargestRewardDoubledAndNeverNone) {
+TEST(PlayCapacityPayout, IsTheLargestRewardDoubledAndNeverNoneNorMoreThanFly) {
     struct Case {
         std::vector<int32_t> rewards;
         int32_t payout;
     };
-    const std::vector<Case> cases = {{{40, 120, 60}, 240}, {{7}, 14}, {{0, -5}, 2}, {{}, 2}};
+    const std::vector<Case> cases = {{{40, 120, 60}, 240},
+                                     {{7}, 14},
+                                     {{0, -5}, 2},
+                                     {{}, 2},
+                                     {{1000000}, RewardCoin::MaxFlying},
+                                     {{std::numeric_limits<int32_t>::max()}, RewardCoin::MaxFlying}};
     for (const Case& c : cases) {
         std::vector<Level> levels;
         for (int32_t reward : c.rewards) {

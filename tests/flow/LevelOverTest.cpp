@@ -227,4 +227,105 @@ TEST_F(LevelOver, ASkippedOrFailedVideoPaysNothingAndLeavesTheScreenOpen) {
     }
 }
 
+// The level rises as the coins set off: a record saved at any moment of the payout, plain or doubled,
+// holds the new level and the whole reward, though the counter on screen is still counting up.
+TEST_F(LevelOver, ARecordSavedAtAnyMomentOfThePayoutHoldsTheNewLevelAndTheWholeReward) {
+    for (const bool doubled : {false, true}) {
+        SCOPED_TRACE(doubled ? "doubled" : "plain");
+        ads.SetReady(RewardedAdsButton::PolledPlacement, doubled);
+        Decide(10, true);
+        const double start = State().currency;
+        const double paid = start + (doubled ? 20.0 : 10.0);
+        if (doubled) {
+            Seconds(1.1);
+            ASSERT_EQ(Tap(*Controller().levelOverDoubleButton), Platform::TapOutcome::Pressed);
+            Seconds(0.25);
+            ads.SendFinish("rewardedVideo", Platform::AdShowResult::Finished);
+        } else {
+            Seconds(1.6);
+            ASSERT_EQ(Tap(*Controller().levelOverNormalButton), Platform::TapOutcome::Pressed);
+        }
+        int untaken = 0;
+        int countingUp = 0;
+        for (int frame = 0; frame < 3 * 60 && State().gameState == GameSate::OverUI; ++frame) {
+            engine.Pause(true);
+            engine.Pause(false);
+            const int32_t level = store.LoadInt(Constants::Level);
+            const std::string coins = store.LoadText(Constants::Currency);
+            if (level == 0) {
+                ++untaken; // the press's fifth of a second, before the reward is taken
+                EXPECT_EQ(coins, std::to_string(static_cast<int>(start))) << "frame " << frame;
+            } else {
+                EXPECT_EQ(level, 1) << "frame " << frame;
+                EXPECT_EQ(coins, std::to_string(static_cast<int>(paid))) << "frame " << frame;
+                countingUp += State().currency < paid ? 1 : 0;
+            }
+            Frames(1);
+        }
+        EXPECT_EQ(State().gameState, GameSate::Playing);
+        EXPECT_EQ(State().currency, paid);
+        EXPECT_LE(untaken, 13);
+        EXPECT_GT(countingUp, 30) << "the saves spanned the coins' flight";
+        engine.Pause(true);
+        engine.Pause(false);
+        EXPECT_EQ(store.LoadText(Constants::Currency), std::to_string(static_cast<int>(paid)));
+    }
+}
+
+// While the video plays, a "No thanks" that reaches the game (nothing of the recording double covers
+// it) takes the plain reward; the video finishing afterwards pays nothing more, and nothing is left
+// catching touches.
+TEST_F(LevelOver, AVideoFinishedAfterTheRewardWasTakenPaysNothingAndLeavesTheGameTappable) {
+    ads.SetReady(RewardedAdsButton::PolledPlacement, true);
+    Decide(10, true);
+    const double start = State().currency;
+    Seconds(1.1);
+    ASSERT_EQ(Tap(*Controller().levelOverDoubleButton), Platform::TapOutcome::Pressed);
+    Seconds(0.5);
+    ASSERT_EQ(Tap(*Controller().levelOverNormalButton), Platform::TapOutcome::Pressed);
+    Seconds(0.5);
+    ads.SendFinish("rewardedVideo", Platform::AdShowResult::Finished);
+    EXPECT_EQ(Amount(), "+10");
+    const Close close = StepUntilClosed();
+    EXPECT_EQ(close.at, start + 10);
+    EXPECT_EQ(State().level, 1) << "one level up, not two";
+    ads.SendFinish("rewardedVideo", Platform::AdShowResult::Finished);
+    Seconds(2.5);
+    EXPECT_EQ(State().level, 1);
+    EXPECT_EQ(State().currency, start + 10);
+    EXPECT_EQ(game.levelsBarLevelText->text, "MATCH 2");
+    EXPECT_FALSE(game.fadeImage->GetObject().IsActiveSelf()) << "no touch catcher stays up";
+    EXPECT_EQ(game.canvas->TapObject(*game.firstInteractionButton).outcome, Platform::TapOutcome::Pressed);
+}
+
+// Each coin flies on its own; a reward past what can fly at once pays the rest at the start and lets
+// the flying coins count up the last of it.
+TEST_F(LevelOver, ARewardPastWhatCanFlyPaysTheRestAtOnceAndEndsAtTheWholeReward) {
+    for (const bool doubled : {false, true}) {
+        SCOPED_TRACE(doubled ? "doubled" : "plain");
+        ads.SetReady(RewardedAdsButton::PolledPlacement, doubled);
+        Decide(1000000, true);
+        const double start = State().currency;
+        const double reward = doubled ? 2000000.0 : 1000000.0;
+        if (doubled) {
+            Seconds(1.1);
+            ASSERT_EQ(Tap(*Controller().levelOverDoubleButton), Platform::TapOutcome::Pressed);
+            Seconds(0.25);
+            ads.SendFinish("rewardedVideo", Platform::AdShowResult::Finished);
+            Frames(1);
+        } else {
+            Seconds(1.6);
+            ASSERT_EQ(Tap(*Controller().levelOverNormalButton), Platform::TapOutcome::Pressed);
+            Seconds(0.2);
+            Frames(1);
+        }
+        EXPECT_EQ(Amount(), doubled ? "+2000000" : "+1000000");
+        EXPECT_EQ(CoinsInFlight(), static_cast<size_t>(RewardCoin::MaxFlying));
+        EXPECT_EQ(State().currency, start + reward - RewardCoin::MaxFlying);
+        const Close close = StepUntilClosed();
+        EXPECT_EQ(close.at, start + reward);
+        EXPECT_EQ(State().level, 1);
+    }
+}
+
 } // namespace

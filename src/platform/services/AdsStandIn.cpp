@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/services/IRewardedAdsListener.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -76,6 +77,7 @@ void AdsStandIn::Show(std::string_view placementId) {
     }
     _overlay.showing = true;
     _overlay.placementId = std::string(placementId);
+    Cover(true);
     _showStartedAt = Now();
     UpdateOverlay();
     Queue(EventKind::Start, placementId);
@@ -152,8 +154,16 @@ void AdsStandIn::BecomeReady() {
 void AdsStandIn::EndShow(AdShowResult result) {
     const std::string placement = std::move(_overlay.placementId);
     _overlay = {};
+    Cover(false);
     Queue(EventKind::Finish, placement, result);
     StartLoading();
+}
+
+void AdsStandIn::Cover(bool covered) {
+    // Found, not made: a system made here could land in the list the engine is walking.
+    if (UiSystem* ui = _engine->FindSystem<UiSystem>()) {
+        ui->SetCovered(covered);
+    }
 }
 
 void AdsStandIn::UpdateOverlay() {

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop rewarded-video ads service: no network, no video. A video "loads" LoadSeconds after
 // start-up (and again after each show); showing it puts up a full-screen countdown of ShowSeconds,
-// skippable after SkipAfterSeconds, that then reports finished. The mode (AdsStandInMode) forces the
+// skippable after SkipAfterSeconds, that then reports finished. Like a phone's video, the countdown
+// covers the game: no tap reaches a canvas while it shows. The mode (AdsStandInMode) forces the
 // other outcomes for tests and scripts.
 //
 // Everything runs in unscaled time, because the game may be in slow motion or paused while a video
@@ -69,6 +70,7 @@ private:
     void Queue(EventKind kind, std::string_view text, AdShowResult result = AdShowResult::Failed);
     void Deliver(const Event& event);
     void UpdateOverlay();
+    void Cover(bool covered);
 
     Engine* _engine;
     AdsListenerList _listeners;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
+#include "platform/services/SaveSalvage.h"
 
 #include <algorithm>
 #include <array>
@@ -9,9 +10,11 @@
 #include <charconv>
 #include <cstring>
 #include <ctime>
-#include <fstream>
+#include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -20,20 +23,28 @@ namespace Platform {
 namespace {
 
 constexpr std::string_view MemoryPath = ":memory:";
-constexpr int BusyTimeoutMs = 2000; // a second copy of the game may hold the file for a moment
 // Files SQLite keeps beside a database; they belong to it and move with it.
 constexpr std::array<std::string_view, 3> CompanionSuffixes = {"-journal", "-wal", "-shm"};
 
-// Clears a statement for its next use however the caller leaves it.
+// Clears a statement for its next use however the caller leaves it. It names the member, because a
+// repair on the way prepares the statement anew.
 struct StatementUse {
-    sqlite3_stmt* statement;
+    sqlite3_stmt* const& statement;
     ~StatementUse() {
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
+        if (statement != nullptr) {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+        }
     }
 };
 
-enum class Verdict { Ours, Fresh, Damaged, Unusable };
+enum class Verdict {
+    Ours,     // a sound store of ours
+    Fresh,    // an empty file: a store starts in it
+    Broken,   // ours, but damaged: what still reads is kept
+    Damaged,  // not a store of ours at all
+    Unusable, // cannot be judged now (locked, unreadable): left alone
+};
 
 struct Inspection {
     Verdict verdict;
@@ -45,12 +56,12 @@ std::string Quoted(const std::filesystem::path& path) {
 }
 
 bool IsDamage(int result) {
-    int primary = result & 0xff;
+    const int primary = result & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
-Inspection Failed(sqlite3* db, int result) {
-    return {IsDamage(result) ? Verdict::Damaged : Verdict::Unusable, sqlite3_errmsg(db)};
+Inspection Failed(sqlite3* db, int result, Verdict damaged) {
+    return {IsDamage(result) ? damaged : Verdict::Unusable, sqlite3_errmsg(db)};
 }
 
 // Runs a query whose first column of its first row is the answer.
@@ -87,7 +98,7 @@ Inspection Inspect(sqlite3* db) {
         result = QueryFirst(db, "SELECT count(*) FROM sqlite_master", &objects);
     }
     if (result != SQLITE_OK) {
-        return Failed(db, result);
+        return Failed(db, result, Verdict::Damaged);
     }
     if (applicationId == 0 && schemaVersion == 0 && objects == 0) {
         return {Verdict::Fresh, {}};
@@ -107,22 +118,23 @@ Inspection Inspect(sqlite3* db) {
                             &expected);
     }
     if (result != SQLITE_OK) {
-        return Failed(db, result);
+        return Failed(db, result, Verdict::Broken);
     }
     if (columns != 2 || expected != 2) {
         return {Verdict::Damaged, "no table of keys and values"};
     }
 
-    // A truncated or overwritten page shows only when the tree is walked.
+    // The quick check misses a key that no longer matches its index, the damage a cut file shows; the
+    // whole check is cheap on a store this small.
     std::string check;
     int64_t ignored = 0;
-    result = QueryFirst(db, "PRAGMA quick_check(1)", &ignored, &check);
+    result = QueryFirst(db, "PRAGMA integrity_check(1)", &ignored, &check);
     if (result != SQLITE_OK) {
-        return Failed(db, result);
+        return Failed(db, result, Verdict::Broken);
     }
     if (check != "ok") {
         std::replace(check.begin(), check.end(), '\n', ' '); // the warning stays one line
-        return {Verdict::Damaged, check};
+        return {Verdict::Broken, check};
     }
     return {Verdict::Ours, {}};
 }
@@ -130,14 +142,25 @@ Inspection Inspect(sqlite3* db) {
 // Ours here means only that nothing in the first bytes speaks against the file.
 Inspection InspectHeader(const std::filesystem::path& file) {
     constexpr std::string_view Magic("SQLite format 3\0", 16);
-    std::ifstream in(file, std::ios::binary);
-    std::array<char, 100> header{}; // the size of SQLite's file header
-    in.read(header.data(), header.size());
-    const std::streamsize length = in.gcount();
-    if (length == 0) {
-        return {Verdict::Ours, {}}; // missing or empty: SQLite starts a database in it
+    // Plain POSIX, never blocking: the place was found to be a regular file, but may have changed since.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return {errno == ENOENT ? Verdict::Ours : Verdict::Unusable, std::strerror(errno)};
     }
-    if (length < static_cast<std::streamsize>(header.size())) {
+    std::array<char, 100> header{}; // the size of SQLite's file header
+    std::size_t length = 0;
+    while (length < header.size()) {
+        const ssize_t got = ::read(descriptor, header.data() + length, header.size() - length);
+        if (got <= 0) {
+            break;
+        }
+        length += static_cast<std::size_t>(got);
+    }
+    ::close(descriptor);
+    if (length == 0) {
+        return {Verdict::Ours, {}}; // empty: SQLite starts a database in it
+    }
+    if (length < header.size()) {
         return {Verdict::Damaged, "shorter than a database header"};
     }
     if (std::string_view(header.data(), Magic.size()) != Magic) {
@@ -146,14 +169,14 @@ Inspection InspectHeader(const std::filesystem::path& file) {
     return {Verdict::Ours, {}};
 }
 
-bool Execute(sqlite3* db, const std::string& sql, std::string* reason) {
+int ExecuteOn(sqlite3* db, const char* sql, std::string* reason) {
     char* message = nullptr;
-    const int result = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    if (result != SQLITE_OK) {
+    const int result = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (result != SQLITE_OK && reason != nullptr) {
         *reason = message != nullptr ? message : sqlite3_errstr(result);
     }
     sqlite3_free(message);
-    return result == SQLITE_OK;
+    return result;
 }
 
 sqlite3* Connect(const std::string& name, std::string* reason) {
@@ -170,9 +193,11 @@ sqlite3* Connect(const std::string& name, std::string* reason) {
         return nullptr;
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3_busy_timeout(db, SaveStore::BusyTimeoutMs);
     // Closing must not checkpoint a write-ahead log into a file we may yet move aside untouched.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Damaged cells then show as damage when they are read, not as garbage.
+    sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -184,7 +209,7 @@ bool Initialise(sqlite3* db, std::string* reason) {
         "BEGIN IMMEDIATE;" + marks +
         "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
         "COMMIT;";
-    if (!Execute(db, sql, reason)) {
+    if (ExecuteOn(db, sql.c_str(), reason) != SQLITE_OK) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
@@ -231,7 +256,9 @@ std::filesystem::path FreeDamagedName(const std::filesystem::path& file) {
     return candidate;
 }
 
+// Renames the file and its companions; those moved before a failure are moved back.
 bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& target, std::string* reason) {
+    std::vector<std::string_view> moved;
     std::error_code failure;
     std::filesystem::rename(file, target, failure);
     if (failure) {
@@ -246,12 +273,56 @@ bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& t
         }
         std::filesystem::rename(companion, WithSuffix(target, suffix), failure);
         if (failure) {
-            *reason = "moved " + Quoted(file) + " aside to " + Quoted(target) + " but cannot move " +
-                      Quoted(companion) + ": " + failure.message();
+            *reason = "cannot move " + Quoted(companion) + " aside: " + failure.message();
+            std::error_code ignored;
+            for (std::string_view back : moved) {
+                std::filesystem::rename(WithSuffix(target, back), WithSuffix(file, back), ignored);
+            }
+            std::filesystem::rename(target, file, ignored);
             return false;
         }
+        moved.push_back(suffix);
     }
     return true;
+}
+
+// Whatever sits at the place but a regular file is refused before anything opens it: a device would
+// be renamed or written, a pipe would block the read for ever.
+std::string RegularOrAbsent(const std::filesystem::path& file) {
+    auto check = [](const std::filesystem::path& path) -> std::string {
+        std::error_code failure;
+        const std::filesystem::file_status status = std::filesystem::status(path, failure);
+        if (status.type() == std::filesystem::file_type::not_found) {
+            return {};
+        }
+        if (failure) {
+            return Quoted(path) + ": " + failure.message();
+        }
+        if (status.type() != std::filesystem::file_type::regular) {
+            return Quoted(path) + " is not a regular file";
+        }
+        return {};
+    };
+    std::string reason = check(file);
+    for (std::string_view suffix : CompanionSuffixes) {
+        if (reason.empty()) {
+            reason = check(WithSuffix(file, suffix));
+        }
+    }
+    return reason;
+}
+
+// The folders leading to `file` that do not exist yet, the deepest last.
+std::vector<std::filesystem::path> MissingFolders(const std::filesystem::path& file) {
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path folder = file.parent_path(); !folder.empty() && !Taken(folder);
+         folder = folder.parent_path()) {
+        missing.insert(missing.begin(), folder);
+        if (folder == folder.parent_path()) {
+            break;
+        }
+    }
+    return missing;
 }
 
 std::string Usable(const std::filesystem::path& file) {
@@ -302,11 +373,65 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column) {
     return {reinterpret_cast<const char*>(chars), static_cast<std::size_t>(length)};
 }
 
+// Takes back what a refused opening made, so that it leaves the disk as it found it.
+class OpeningTrail {
+public:
+    explicit OpeningTrail(const std::filesystem::path& file)
+        : _file(file), _existed(Taken(file)), _folders(MissingFolders(file)) {}
+
+    void MovedAside(const std::filesystem::path& target) { _movedTo = target; }
+
+    void Undo() const {
+        std::error_code ignored;
+        if (!_existed || !_movedTo.empty()) {
+            for (std::string_view suffix : CompanionSuffixes) {
+                std::filesystem::remove(WithSuffix(_file, suffix), ignored);
+            }
+            std::filesystem::remove(_file, ignored);
+        }
+        if (!_movedTo.empty()) {
+            std::filesystem::rename(_movedTo, _file, ignored);
+            for (std::string_view suffix : CompanionSuffixes) {
+                if (Taken(WithSuffix(_movedTo, suffix))) {
+                    std::filesystem::rename(WithSuffix(_movedTo, suffix), WithSuffix(_file, suffix), ignored);
+                }
+            }
+        }
+        for (auto folder = _folders.rbegin(); folder != _folders.rend(); ++folder) {
+            std::filesystem::remove(*folder, ignored); // only when empty
+        }
+    }
+
+private:
+    std::filesystem::path _file;
+    bool _existed;
+    std::vector<std::filesystem::path> _folders;
+    std::filesystem::path _movedTo;
+};
+
+std::string Salvaged(std::size_t count) {
+    return count == 0   ? std::string()
+           : count == 1 ? std::string(" with the 1 key that still reads")
+                        : " with the " + std::to_string(count) + " keys that still read";
+}
+
 } // namespace
 
 std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& file, std::string* error) {
-    auto fail = [&](const std::string& reason) {
-        const std::string message = "save store: cannot open " + Quoted(file) + ": " + reason;
+    const bool inMemory = file == MemoryPath;
+    std::string reason = inMemory ? std::string() : RegularOrAbsent(file);
+    std::optional<OpeningTrail> trail;
+    if (reason.empty() && !inMemory) {
+        trail.emplace(file);
+        reason = Usable(file);
+    }
+    sqlite3* db = nullptr;
+    auto fail = [&](const std::string& why) {
+        sqlite3_close(db);
+        if (trail) {
+            trail->Undo();
+        }
+        const std::string message = "save store: cannot open " + Quoted(file) + ": " + why;
         if (error != nullptr) {
             *error = message;
         } else {
@@ -314,15 +439,12 @@ std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& file, st
         }
         return std::unique_ptr<SaveStore>();
     };
-
-    const bool inMemory = file == MemoryPath;
-    std::string reason = inMemory ? std::string() : Usable(file);
     if (!reason.empty()) {
         return fail(reason);
     }
+
     // SQLite would act on a journal lying beside a file that is not its own: judge the header first.
     Inspection inspection = inMemory ? Inspection{Verdict::Ours, {}} : InspectHeader(file);
-    sqlite3* db = nullptr;
     if (inspection.verdict == Verdict::Ours) {
         db = Connect(file.string(), &reason);
         if (db == nullptr) {
@@ -331,30 +453,44 @@ std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& file, st
         inspection = Inspect(db);
     }
     if (inspection.verdict == Verdict::Unusable) {
-        sqlite3_close(db);
         return fail(inspection.reason);
     }
-    if (inspection.verdict == Verdict::Damaged) {
+    std::unique_ptr<SaveSalvage> salvage;
+    if (inspection.verdict == Verdict::Broken || inspection.verdict == Verdict::Damaged) {
+        if (inspection.verdict == Verdict::Broken) {
+            salvage = std::make_unique<SaveSalvage>(db);
+        }
         sqlite3_close(db);
+        db = nullptr;
         const std::filesystem::path moved = FreeDamagedName(file);
         if (!MoveAside(file, moved, &reason)) {
             return fail(reason);
         }
-        Log::Warning("save store: " + Quoted(file) + " is not a readable save store (" + inspection.reason +
-                     "); moved it to " + Quoted(moved) + " and started a new store");
+        if (trail) {
+            trail->MovedAside(moved);
+        }
         db = Connect(file.string(), &reason);
         if (db == nullptr) {
             return fail(reason);
         }
-        inspection.verdict = Verdict::Fresh;
-    }
-    if (inspection.verdict == Verdict::Fresh && !Initialise(db, &reason)) {
-        sqlite3_close(db);
+        if (!Initialise(db, &reason)) {
+            return fail(reason);
+        }
+        if (salvage && (ExecuteOn(db, "BEGIN IMMEDIATE", &reason) != SQLITE_OK ||
+                        !salvage->WriteInto(db, &reason) || ExecuteOn(db, "COMMIT", &reason) != SQLITE_OK)) {
+            return fail(reason);
+        }
+        Log::Warning("save store: " + Quoted(file) + " is not a readable save store (" + inspection.reason +
+                     "); moved it to " + Quoted(moved) + " and started a new store" +
+                     Salvaged(salvage ? salvage->Count() : 0));
+    } else if (inspection.verdict == Verdict::Fresh && !Initialise(db, &reason)) {
         return fail(reason);
     }
 
     std::unique_ptr<SaveStore> store(new SaveStore(file, db));
+    db = nullptr;
     if (!store->Prepare(&reason)) {
+        store.reset();
         return fail(reason);
     }
     return store;
@@ -368,16 +504,21 @@ SaveStore::SaveStore(std::filesystem::path path, sqlite3* db) : _path(std::move(
 }
 
 SaveStore::~SaveStore() {
-    sqlite3_finalize(_select);
-    sqlite3_finalize(_upsert);
-    sqlite3_finalize(_deleteAll);
-    sqlite3_finalize(_selectAll);
-    sqlite3_close(_db);
+    Close();
+}
+
+void SaveStore::Close() {
+    for (sqlite3_stmt** statement : {&_select, &_upsert, &_deleteAll, &_selectAll}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    sqlite3_close(_db); // an open transaction is rolled back
+    _db = nullptr;
 }
 
 bool SaveStore::Prepare(std::string* error) {
     // Each commit waits until the journal and the file are on the disk.
-    if (!Execute(_db, "PRAGMA synchronous = FULL", error)) {
+    if (ExecuteOn(_db, "PRAGMA synchronous = FULL", error) != SQLITE_OK) {
         return false;
     }
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
@@ -396,15 +537,91 @@ bool SaveStore::Prepare(std::string* error) {
     return true;
 }
 
-bool SaveStore::Find(std::string_view key) const {
+template <class Attempt>
+int SaveStore::Run(Attempt attempt) {
+    int result = attempt();
+    if (IsDamage(result) && _state == State::Open && Repair(sqlite3_errmsg(_db))) {
+        result = attempt();
+        if (IsDamage(result)) {
+            Break(sqlite3_errmsg(_db));
+        }
+    }
+    return result;
+}
+
+bool SaveStore::Repair(const std::string& reason) {
+    if (_path == MemoryPath) {
+        Break(reason);
+        return false;
+    }
+    SaveSalvage salvage(_db);
+    Close();
+    std::string why;
+    const std::filesystem::path moved = FreeDamagedName(_path);
+    if (!MoveAside(_path, moved, &why)) {
+        Break(reason + "; " + why);
+        return false;
+    }
+    _db = Connect(_path.string(), &why);
+    if (_db == nullptr || !Initialise(_db, &why) || !Prepare(&why)) {
+        Break(why);
+        return false;
+    }
+    // What still reads lands first and alone: a crash later keeps at least that whole.
+    if (ExecuteOn(_db, "BEGIN IMMEDIATE", &why) != SQLITE_OK || !salvage.WriteInto(_db, &why) ||
+        ExecuteOn(_db, "COMMIT", &why) != SQLITE_OK) {
+        Break(why);
+        return false;
+    }
+    Log::Warning("save store: " + Quoted(_path) + " is not a readable save store (" + reason +
+                 "); moved it to " + Quoted(moved) + " and started a new store" + Salvaged(salvage.Count()));
+    if (_batchDepth == 0 || _batchFailed) {
+        return true;
+    }
+    int result = Execute("BEGIN IMMEDIATE");
+    for (const PendingWrite& write : _batch) {
+        if (result == SQLITE_OK) {
+            result = Apply(write);
+        }
+    }
+    if (result != SQLITE_OK) {
+        FailBatch("save", result);
+    }
+    return true;
+}
+
+void SaveStore::Withdraw(const std::string& what, int result) {
+    Log::Error("save store: cannot " + what + " in " + Quoted(_path) + ": " + sqlite3_errstr(result) +
+               "; the game goes on without its saved record and saves nothing over it");
+    _state = State::Withdrawn;
+}
+
+void SaveStore::Break(const std::string& reason) {
+    Log::Error("save store: cannot go on with " + Quoted(_path) + ": " + reason + "; nothing more is saved");
+    Close();
+    _state = State::Broken;
+}
+
+int SaveStore::Lookup(std::string_view key) {
+    sqlite3_reset(_select);
     int result = BindText(_select, 1, key);
-    if (result == SQLITE_OK) {
-        result = sqlite3_step(_select);
+    return result == SQLITE_OK ? sqlite3_step(_select) : result;
+}
+
+bool SaveStore::Find(std::string_view key) const {
+    // A read that meets damage repairs the store; one that fails otherwise withdraws it.
+    SaveStore& self = const_cast<SaveStore&>(*this);
+    if (_state != State::Open) {
+        return false;
     }
-    if (result != SQLITE_ROW && result != SQLITE_DONE) {
-        LogFailure("read '" + std::string(key) + "'");
+    const int result = self.Run([&] { return self.Lookup(key); });
+    if (result == SQLITE_ROW) {
+        return true;
     }
-    return result == SQLITE_ROW;
+    if (result != SQLITE_DONE && _state == State::Open) {
+        self.Withdraw("read '" + std::string(key) + "'", result);
+    }
+    return false;
 }
 
 bool SaveStore::HasKey(std::string_view key) const {
@@ -412,27 +629,55 @@ bool SaveStore::HasKey(std::string_view key) const {
     return Find(key);
 }
 
-void SaveStore::SaveInt(std::string_view key, int32_t value) {
-    int bound = BindText(_upsert, 1, key);
-    if (bound == SQLITE_OK) {
-        bound = sqlite3_bind_int(_upsert, 2, value);
+int SaveStore::Execute(const char* sql) {
+    return ExecuteOn(_db, sql, nullptr);
+}
+
+int SaveStore::Apply(const PendingWrite& write) {
+    if (write.kind == PendingWrite::Kind::EraseAll) {
+        StatementUse use{_deleteAll};
+        const int result = sqlite3_step(_deleteAll);
+        return result == SQLITE_DONE ? SQLITE_OK : result;
     }
-    Write(bound, key);
+    StatementUse use{_upsert};
+    int result = BindText(_upsert, 1, write.key);
+    if (result == SQLITE_OK) {
+        result = write.kind == PendingWrite::Kind::Int ? sqlite3_bind_int(_upsert, 2, write.number)
+                                                       : BindText(_upsert, 2, write.text);
+    }
+    if (result == SQLITE_OK) {
+        result = sqlite3_step(_upsert);
+    }
+    return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+void SaveStore::Write(PendingWrite write) {
+    BeginBatch();
+    if (!_batchFailed) {
+        _batch.push_back(std::move(write));
+        const PendingWrite& pending = _batch.back();
+        // After a repair the batch, this write with it, is written again: the second run has nothing to do.
+        const int result =
+            Run([&] { return _batchFailed || _state != State::Open ? SQLITE_OK : Apply(pending); });
+        if (result != SQLITE_OK && !_batchFailed && _state == State::Open) {
+            FailBatch(pending.kind == PendingWrite::Kind::EraseAll ? std::string("delete every key")
+                                                                   : "save '" + pending.key + "'",
+                      result);
+        }
+    }
+    CommitBatch();
+}
+
+void SaveStore::SaveInt(std::string_view key, int32_t value) {
+    Write({PendingWrite::Kind::Int, std::string(key), value, {}});
 }
 
 void SaveStore::SaveText(std::string_view key, std::string_view value) {
-    int bound = BindText(_upsert, 1, key);
-    if (bound == SQLITE_OK) {
-        bound = BindText(_upsert, 2, value);
-    }
-    Write(bound, key);
+    Write({PendingWrite::Kind::Text, std::string(key), 0, std::string(value)});
 }
 
-void SaveStore::Write(int bound, std::string_view key) {
-    StatementUse use{_upsert};
-    if (bound != SQLITE_OK || sqlite3_step(_upsert) != SQLITE_DONE) {
-        LogFailure("save '" + std::string(key) + "'");
-    }
+void SaveStore::DeleteAll() {
+    Write({PendingWrite::Kind::EraseAll, {}, 0, {}});
 }
 
 int32_t SaveStore::LoadInt(std::string_view key, int32_t fallback) const {
@@ -481,40 +726,63 @@ void SaveStore::BeginBatch() {
     if (_batchDepth++ > 0) {
         return;
     }
-    std::string reason;
-    if (!Execute(_db, "BEGIN IMMEDIATE", &reason)) {
-        // The writes still land, one transaction each.
-        Log::Error("save store: cannot begin a batch in " + Quoted(_path) + ": " + reason);
+    _batch.clear();
+    _batchFailed = _state != State::Open;
+    if (_batchFailed) {
+        return;
+    }
+    // Past the busy time-out the save is dropped whole: one transaction or none.
+    const int result =
+        Run([&] { return sqlite3_get_autocommit(_db) == 0 ? SQLITE_OK : Execute("BEGIN IMMEDIATE"); });
+    if (result != SQLITE_OK && _state == State::Open && !_batchFailed) {
+        FailBatch("save", result);
     }
 }
 
 void SaveStore::CommitBatch() {
     PLATFORM_ASSERT(_batchDepth > 0, "CommitBatch without BeginBatch");
-    if (--_batchDepth > 0 || sqlite3_get_autocommit(_db) != 0) {
+    if (--_batchDepth > 0) {
         return;
     }
-    std::string reason;
-    if (!Execute(_db, "COMMIT", &reason)) {
-        LogFailure("commit a batch (" + reason + ")");
-        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!_batchFailed && _state == State::Open && sqlite3_get_autocommit(_db) == 0) {
+        const int result = Run([&] { return _batchFailed ? SQLITE_OK : Execute("COMMIT"); });
+        if (result != SQLITE_OK && _state == State::Open) {
+            FailBatch("save", result);
+        }
     }
+    if (_db != nullptr && sqlite3_get_autocommit(_db) == 0) {
+        Execute("ROLLBACK");
+    }
+    _batch.clear();
+    _batchFailed = false;
 }
 
-void SaveStore::DeleteAll() {
-    StatementUse use{_deleteAll};
-    if (sqlite3_step(_deleteAll) != SQLITE_DONE) {
-        LogFailure("delete every key");
+void SaveStore::FailBatch(const std::string& what, int result) {
+    Log::Error("save store: cannot " + what + " in " + Quoted(_path) + ": " + sqlite3_errstr(result) +
+               "; this save is lost, the one before it is kept");
+    _batchFailed = true;
+    if (sqlite3_get_autocommit(_db) == 0) {
+        Execute("ROLLBACK");
     }
 }
 
 std::vector<std::pair<std::string, std::string>> SaveStore::Entries() const {
-    StatementUse use{_selectAll};
+    SaveStore& self = const_cast<SaveStore&>(*this);
     std::vector<std::pair<std::string, std::string>> entries;
-    int result = sqlite3_step(_selectAll);
-    for (; result == SQLITE_ROW; result = sqlite3_step(_selectAll)) {
-        entries.emplace_back(ColumnText(_selectAll, 0), ColumnText(_selectAll, 1));
+    if (_state != State::Open) {
+        return entries;
     }
-    if (result != SQLITE_DONE) {
+    StatementUse use{_selectAll};
+    const int result = self.Run([&] {
+        entries.clear();
+        sqlite3_reset(_selectAll);
+        int step = sqlite3_step(_selectAll);
+        for (; step == SQLITE_ROW; step = sqlite3_step(_selectAll)) {
+            entries.emplace_back(ColumnText(_selectAll, 0), ColumnText(_selectAll, 1));
+        }
+        return step;
+    });
+    if (result != SQLITE_DONE && _state == State::Open) {
         LogFailure("list every key");
     }
     return entries;

@@ -28,6 +28,9 @@ void UiSystem::SetScreenSize(float width, float height) {
 }
 
 TapResult UiSystem::TapScreen(Vec2 screenPoint) {
+    if (_covered) {
+        return {TapOutcome::Blocked, nullptr, nullptr};
+    }
     for (auto it = _canvases.rbegin(); it != _canvases.rend(); ++it) {
         TapResult result = (*it)->TapScreen(screenPoint);
         if (result.outcome != TapOutcome::Missed) {

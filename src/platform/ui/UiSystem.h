@@ -43,12 +43,16 @@ public:
         return _screenSize.x > 0.0f ? Canvas::SizeFor(_screenSize) : Canvas::ReferenceSize();
     }
     // Tried on the top canvas first; the first canvas on which it lands on a catching graphic keeps it.
+    // While the screen is covered, every tap is blocked before it reaches a canvas.
     TapResult TapScreen(Vec2 screenPoint);
     // A key or pad button standing in for a finger on this button's object: the tap a finger on the
     // centre of its rectangle would make, through every canvas, front first, but it presses only this
     // button. Whatever is drawn in front there takes it instead (Blocked, and nothing runs), and a
     // button that is not shown misses.
     TapResult TapButton(const Object& buttonObject);
+    // Something drawn over every canvas that takes every touch, as a phone's full-screen video does.
+    void SetCovered(bool covered) { _covered = covered; }
+    bool IsCovered() const { return _covered; }
 
     // The default font (Font::LoadDefault), loaded on first use; null, after one logged error, when
     // there is none.
@@ -62,6 +66,8 @@ public:
 
 private:
     friend class Canvas;
+
+    bool _covered = false;
     friend class TextLabel;
 
     void AddCanvas(Canvas& canvas);

@@ -300,6 +300,7 @@ TEST_F(SaveStoreTest, ADamagedFileIsMovedAsideWithItsBytesAndAFreshStoreStarts) 
     struct Case {
         const char* what;
         void (*make)(const std::filesystem::path& file);
+        bool salvages = false; // a store of ours whose readable keys are kept
     };
     const Case cases[] = {
         {"random bytes",
@@ -333,7 +334,8 @@ TEST_F(SaveStoreTest, ADamagedFileIsMovedAsideWithItsBytesAndAFreshStoreStarts) 
              ASSERT_GT(bytes.size(), 3 * 4096u);
              std::fill(bytes.begin() + 2 * 4096, bytes.begin() + 3 * 4096, '\x5a');
              WriteBytes(file, bytes);
-         }},
+         },
+         true},
         {"another program's database",
          [](const std::filesystem::path& file) {
              ExecuteRaw(file,
@@ -382,7 +384,14 @@ TEST_F(SaveStoreTest, ADamagedFileIsMovedAsideWithItsBytesAndAFreshStoreStarts) 
         EXPECT_TRUE(log.Contains(LogLevel::Warning, file.string()));
         EXPECT_TRUE(log.Contains(LogLevel::Warning, moved[0].string()));
 
-        EXPECT_TRUE(store->Entries().empty());
+        // What was kept is the damaged store's own, key for key.
+        const auto entries = store->Entries();
+        EXPECT_EQ(!entries.empty(), c.salvages);
+        for (const auto& [key, value] : entries) {
+            ASSERT_EQ(key.rfind("KEY", 0), 0u) << key;
+            const int index = std::stoi(key.substr(3));
+            EXPECT_EQ(value, std::string(40, static_cast<char>('a' + index % 26))) << key;
+        }
         store->SaveInt("LEVEL", 5);
         store.reset();
         log.Clear();
@@ -561,6 +570,8 @@ TEST_F(SaveStoreTest, HandEditedValuesRecoverWithOneWarning) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// A table gone from under the store: each failed save is one line; the first failed read is one line
+// more, and from then on the store neither writes nor says anything.
 TEST_F(SaveStoreTest, FailuresAtRunTimeAreLoggedNotThrown) {
     std::unique_ptr<SaveStore> store = OpenStore(File());
     ASSERT_NE(store, nullptr);
@@ -570,45 +581,33 @@ TEST_F(SaveStoreTest, FailuresAtRunTimeAreLoggedNotThrown) {
     struct Case {
         const char* what;
         std::function<void()> run;
+        int errors;
     };
     const Case cases[] = {
-        {"SaveInt",
-         [&] {
-             store->SaveInt("LEVEL", 4);
-         }},
-        {"SaveText",
-         [&] {
-             store->SaveText("LEVEL", "4");
-         }},
-        {"HasKey",
-         [&] {
-             EXPECT_FALSE(store->HasKey("LEVEL"));
-         }},
-        {"LoadInt",
-         [&] {
-             EXPECT_EQ(store->LoadInt("LEVEL", 8), 8);
-         }},
-        {"LoadText",
-         [&] {
-             EXPECT_EQ(store->LoadText("LEVEL", "fallback"), "fallback");
-         }},
-        {"DeleteAll",
-         [&] {
-             store->DeleteAll();
-         }},
-        {"Entries",
-         [&] {
-             EXPECT_TRUE(store->Entries().empty());
-         }},
+        {"SaveInt", [&] { store->SaveInt("LEVEL", 4); }, 1},
+        {"SaveText", [&] { store->SaveText("LEVEL", "4"); }, 1},
+        {"DeleteAll", [&] { store->DeleteAll(); }, 1},
+        {"Entries", [&] { EXPECT_TRUE(store->Entries().empty()); }, 1},
+        {"HasKey", [&] { EXPECT_FALSE(store->HasKey("LEVEL")); }, 1},
+        {"LoadInt", [&] { EXPECT_EQ(store->LoadInt("LEVEL", 8), 8); }, 0},
+        {"LoadText", [&] { EXPECT_EQ(store->LoadText("LEVEL", "fallback"), "fallback"); }, 0},
+        {"SaveInt after the failed read", [&] { store->SaveInt("LEVEL", 5); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LogCapture log;
         EXPECT_NO_THROW(c.run());
-        EXPECT_EQ(log.Count(LogLevel::Error), 1);
-        EXPECT_EQ(log.Lines().size(), 1u);
-        EXPECT_TRUE(log.Contains(LogLevel::Error, File().string()));
+        EXPECT_EQ(log.Count(LogLevel::Error), c.errors);
+        EXPECT_EQ(log.Lines().size(), static_cast<std::size_t>(c.errors));
+        if (c.errors > 0) {
+            EXPECT_TRUE(log.Contains(LogLevel::Error, File().string()));
+        }
     }
+    EXPECT_TRUE(store->RefusesWrites());
+    store.reset();
+    LogCapture log;
+    ExecuteRaw(File(), "SELECT count(*) FROM sqlite_master;");
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(SaveStoreTest, EveryFinishedSaveOutlivesAKilledProcess) {
