@@ -41,6 +41,9 @@ TapResult UiSystem::TapScreen(Vec2 screenPoint) {
 }
 
 TapResult UiSystem::TapButton(const Object& buttonObject) {
+    if (_covered) {
+        return {TapOutcome::Blocked, nullptr, nullptr};
+    }
     const Canvas* own = Canvas::Of(buttonObject);
     const auto* rect = buttonObject.GetComponent<RectTransform>();
     if (own == nullptr || rect == nullptr || !buttonObject.IsActiveInHierarchy()) {
