@@ -94,7 +94,7 @@ void HudBuilder::BuildLevelsBar(UiBuilder& ui, Object& canvas, HudParts& parts) 
 
 void HudBuilder::BuildCurrencyCounter(UiBuilder& ui, Object& canvas, HudParts& parts) {
     Platform::Image& pill =
-        ui.Image("currencyCounter", canvas, UiBuilder::At(TopRight, {-190.0f, -110.0f}, {340.0f, 120.0f}),
+        ui.Image("currencyCounter", canvas, UiBuilder::At(TopRight, {-205.0f, -110.0f}, CounterSize),
                  Rgba8(0, 0, 0, 120), SpriteShape::RoundedRect);
     pill.catchesTaps = false;
     pill.GetObject().SetLocalScale(Vec3(0.0f));
@@ -103,10 +103,16 @@ void HudBuilder::BuildCurrencyCounter(UiBuilder& ui, Object& canvas, HudParts& p
         ui.Image("Coin", pill.GetObject(), UiBuilder::Centred(CounterCoin, {104.0f, 104.0f}),
                  Rgba8(255, 255, 255), SpriteShape::Coin);
     coin.catchesTaps = false;
-    parts.currencyText = &ui.OutlinedLabel("currencyText", pill.GetObject(),
-                                           UiBuilder::Centred({62.0f, 0.0f}, {200.0f, 100.0f}), "0", 78.0f,
-                                           Rgba8(255, 232, 92));
+    // From just right of the coin to the pill's rounded end. A count has no longest text (past the
+    // last symbol it is written in full), so a text too long for the room is written smaller.
+    constexpr float TextLeft = -25.0f;
+    constexpr float TextRight = CounterSize.x * 0.5f - 24.0f;
+    parts.currencyText = &ui.OutlinedLabel(
+        "currencyText", pill.GetObject(),
+        UiBuilder::Centred({(TextLeft + TextRight) * 0.5f, 0.0f}, {TextRight - TextLeft, 100.0f}), "0", 78.0f,
+        Rgba8(255, 232, 92));
     parts.currencyText->alignment = Platform::TextAlignment::Left;
+    parts.currencyText->shrinkToFit = true;
 }
 
 void HudBuilder::BuildSettingsButton(UiBuilder& ui, Object& canvas, HudParts& parts) {

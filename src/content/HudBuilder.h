@@ -21,6 +21,7 @@ public:
     static constexpr Platform::Vec2 MarkerSize{260.0f, 260.0f}; // shown at 0.22 to 0.45 of this
     // The reward coins fly to (-87, 0) of the counter: its coin sits there.
     static constexpr Platform::Vec2 CounterCoin{-87.0f, 0.0f};
+    static constexpr Platform::Vec2 CounterSize{400.0f, 120.0f};
 
     static void Build(UiBuilder& ui, Platform::Object& canvas, HudParts& parts);
 

@@ -5,6 +5,9 @@
 #include "content/PanelsBuilder.h"
 #include "flow/GameController.h"
 #include "platform/core/Object.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/Font.h"
+#include "interface/ShortScaleString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -13,7 +16,9 @@
 #include "platform/ui/UiSystem.h"
 #include "tools/Snapshot.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 
 using namespace Platform;
@@ -255,7 +260,9 @@ TEST_F(GameSceneUi, OnATallPhoneTheHudKeepsToItsEdgesAndTheShownScreenToItsPlace
     // The settings button and the levels bar hang from the top edge as they do on the reference.
     EXPECT_NEAR(top(*controller->settingsButton), half.y - 40.0f, 1.0f);
     EXPECT_NEAR(controller->levelsBarRoot->GetCanvasCentre().y, half.y - 360.0f, 1.0f);
-    EXPECT_NEAR(controller->currencyCounter->GetCanvasCentre().x, half.x - 190.0f, 1.0f);
+    EXPECT_NEAR(controller->currencyCounter->GetCanvasCentre().x,
+                half.x + controller->currencyCounter->GetAnchoredPosition().x, 1.0f);
+    EXPECT_LT(controller->currencyCounter->GetAnchoredPosition().x, 0.0f);
     // The level-over parts, moved to their shown places, sit that far from their own edges.
     controller->levelOverBar->SetAnchoredY(-430.0f);
     controller->levelOverNormalButton->SetAnchoredY(150.0f);
@@ -269,6 +276,59 @@ TEST_F(GameSceneUi, OnATallPhoneTheHudKeepsToItsEdgesAndTheShownScreenToItsPlace
     EXPECT_NEAR(corners[0].y, -half.y, 1e-2f);
     EXPECT_NEAR(corners[2].x, half.x, 1e-2f);
     EXPECT_NEAR(corners[2].y, half.y, 1e-2f);
+}
+
+TEST_F(GameSceneUi, TheCoinCounterKeepsTheLongestCountsWhollyOnTheScreen) {
+    const Font* font = engine.System<UiSystem>().GetFont();
+    if (font == nullptr) {
+        GTEST_SKIP() << "no font on this machine";
+    }
+    // The longest texts the counter's formatter writes: the most fraction digits below a million,
+    // each symbol with all six digits, past the last symbol the multiple in full, and the signs.
+    std::vector<double> counts = {0.0, 999999.999, -999999.999, 1e40, std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::max()};
+    for (int symbol = 1; symbol <= 10; ++symbol) {
+        counts.push_back(999.999 * std::pow(1000.0, symbol + 1));
+        counts.push_back(-999.999 * std::pow(1000.0, symbol + 1));
+    }
+    constexpr float ShownScale = 0.7f; // where the levels bar's tweens bring the counter
+    TextLabel& text = *controller->currencyText;
+    Object& counter = controller->currencyCounter->GetObject();
+    counter.SetLocalScale(Vec3(ShownScale));
+    std::vector<GlyphQuad> quads;
+    // The narrowest canvas the game has (every tall screen's), and a landscape one.
+    for (Vec2 screen : {Vec2(1080, 1920), Vec2(1170, 2532), Vec2(1280, 720)}) {
+        engine.System<UiSystem>().SetScreenSize(screen.x, screen.y);
+        Vec2 half = engine.System<UiSystem>().CanvasSize() * 0.5f;
+        for (double count : counts) {
+            text.text = ShortScaleString::ParseDouble(count, 3, 1000000, true) + controller->currencySymbol;
+            SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y << ": " << text.text);
+            Vec2 pill[4];
+            controller->currencyCounter->GetCanvasCorners(pill);
+            // Resting, and at the top of its pulse.
+            for (float pulse : {1.0f, 1.05f}) {
+                text.GetObject().SetLocalScale(Vec3(pulse));
+                TextLayout::Layout(*font, text, quads);
+                ASSERT_FALSE(quads.empty());
+                Mat4 toCanvas = text.GetRectTransform()->GetLocalToCanvas();
+                // Glyph quads carry a margin for the outline beyond the letters' advances.
+                float margin = Font::Padding * font->ScaleFor(TextLayout::SettingsOf(*font, text).fontSize) *
+                               ShownScale * pulse;
+                for (const GlyphQuad& quad : quads) {
+                    for (Vec2 corner : {quad.position.min, quad.position.max}) {
+                        Vec2 at(toCanvas * Vec4(corner, 0.0f, 1.0f));
+                        EXPECT_GE(at.x, -half.x);
+                        EXPECT_LE(at.x, half.x - 10.0f) << "off the right edge";
+                        EXPECT_LE(at.y, half.y - 10.0f) << "off the top";
+                        if (pulse == 1.0f) {
+                            EXPECT_LE(at.x, pill[2].x + margin) << "out of the counter";
+                        }
+                    }
+                }
+            }
+            text.GetObject().SetLocalScale(Vec3(1.0f));
+        }
+    }
 }
 
 TEST_F(GameSceneUi, TheLevelOverScreenWaitsOffScreen) {

@@ -28,6 +28,9 @@ public:
     float fontSize = 60.0f; // canvas units from the font's lowest descent to its highest ascent
     TextAlignment alignment = TextAlignment::Center;
     bool wrap = false;        // break lines between words at the box's width
+    // A line wider than the box is written smaller, just small enough to fit it (never larger than
+    // fontSize); for texts whose length has no bound. Left to wrap when that is set.
+    bool shrinkToFit = false;
     float lineSpacing = 1.0f; // times the font's own line height
     // Drawn around the glyphs, its alpha times the label's, so fading the label fades its outline.
     Vec4 outlineColour{0.0f, 0.0f, 0.0f, 1.0f};

@@ -71,9 +71,18 @@ Vertical VerticalOf(TextAlignment alignment) {
 }
 } // namespace
 
-TextLayout::Settings TextLayout::SettingsOf(const TextLabel& label) {
-    return {label.fontSize, label.alignment, label.lineSpacing,
-            label.wrap ? label.GetTextBox().Size().x : 0.0f};
+TextLayout::Settings TextLayout::SettingsOf(const Font& font, const TextLabel& label) {
+    Settings settings{label.fontSize, label.alignment, label.lineSpacing,
+                      label.wrap ? label.GetTextBox().Size().x : 0.0f};
+    if (label.shrinkToFit && !label.wrap) {
+        // Advances and kerning grow with the size, so the width does too.
+        float width = Measure(font, label.text, settings).x;
+        float room = label.GetTextBox().Size().x;
+        if (width > room && width > 0.0f) {
+            settings.fontSize *= std::max(room, 0.0f) / width;
+        }
+    }
+    return settings;
 }
 
 float TextLayout::LineHeight(const Font& font, float fontSize, float lineSpacing) {
@@ -199,7 +208,7 @@ void TextLayout::Layout(const Font& font, std::string_view text, const Settings&
 }
 
 void TextLayout::Layout(const Font& font, const TextLabel& label, std::vector<GlyphQuad>& out) {
-    Layout(font, label.text, SettingsOf(label), label.GetTextBox(), out);
+    Layout(font, label.text, SettingsOf(font, label), label.GetTextBox(), out);
 }
 
 } // namespace Platform

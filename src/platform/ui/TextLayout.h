@@ -33,7 +33,8 @@ public:
         float lineSpacing = 1.0f;
         float wrapWidth = 0.0f; // 0 never wraps
     };
-    static Settings SettingsOf(const TextLabel& label);
+    // The label's settings, at the size it is written in this font (see TextLabel::shrinkToFit).
+    static Settings SettingsOf(const Font& font, const TextLabel& label);
 
     static float LineHeight(const Font& font, float fontSize, float lineSpacing = 1.0f);
     static int CountLines(const Font& font, std::string_view text, const Settings& settings);

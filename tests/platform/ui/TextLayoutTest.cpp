@@ -148,8 +148,30 @@ TEST_F(UiTextLayoutLabel, ALabelLaysOutInItsRectangleAndWrapsToItsWidth) {
     TextLayout::Layout(font, label, quads);
     Rect ink = Bounds(quads);
     EXPECT_LE(ink.Size().x, 400.0f + 2 * Font::Padding * font.ScaleFor(50));
-    EXPECT_GT(TextLayout::CountLines(font, label.text, TextLayout::SettingsOf(label)), 1);
+    EXPECT_GT(TextLayout::CountLines(font, label.text, TextLayout::SettingsOf(font, label)), 1);
     EXPECT_NEAR(ink.Centre().x, 0.0f, 20.0f);
+}
+
+TEST_F(UiTextLayoutLabel, AShrinkingLabelWritesALongLineSmallEnoughToFitAndAShortOneAsItIs) {
+    const Font& font = TestFont();
+    auto& label = MakeRect("counter", Centred({0, 0}, {300, 100})).GetObject().AddComponent<TextLabel>();
+    label.fontSize = 80;
+    label.alignment = TextAlignment::Left;
+    label.shrinkToFit = true;
+    std::vector<GlyphQuad> quads;
+    for (const char* text : {"12", "999,999$", "123.456 T$", "179,769,313,486,231,570,814,527 D$"}) {
+        SCOPED_TRACE(text);
+        label.text = text;
+        TextLayout::Settings settings = TextLayout::SettingsOf(font, label);
+        float natural = TextLayout::Measure(font, text, {.fontSize = 80}).x;
+        EXPECT_NEAR(settings.fontSize, natural > 300.0f ? 80.0f * 300.0f / natural : 80.0f, 1e-3f);
+        EXPECT_LE(TextLayout::Measure(font, text, settings).x, 300.0f + 1e-2f);
+        TextLayout::Layout(font, label, quads);
+        Rect ink = Bounds(quads);
+        float padding = Font::Padding * font.ScaleFor(settings.fontSize);
+        EXPECT_GE(ink.min.x, -150.0f - padding - 1e-2f);
+        EXPECT_LE(ink.max.x, 150.0f + padding + 1e-2f);
+    }
 }
 
 } // namespace
