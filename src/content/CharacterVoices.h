@@ -8,7 +8,7 @@ namespace Project::Scripts {
 
 class CharacterVoices {
 public:
-    static constexpr int SampleRate = 22050; // nothing of a voice above 11 kHz is worth the cost
+    static constexpr int SampleRate = SoundSynth::SampleRate; // the mixer's: nothing to resample
     static constexpr int ScreamVariants = 3;
     static constexpr int GruntVariants = 3;
 

@@ -20,6 +20,7 @@ SoundSynth::Buffer CrowdAmbience::Compose(int rate) {
     }
     SoundSynth::RemoveDc(out, 80.0f, rate);
     SoundSynth::CloseLoop(out, SoundSynth::Frames(LoopSeconds, rate));
+    SoundSynth::BandLimit(out, rate, true);
     SoundSynth::Normalise(out);
     return out;
 }

@@ -10,7 +10,7 @@ namespace Project::Scripts {
 
 class CrowdAmbience {
 public:
-    static constexpr int SampleRate = 16000; // a distant murmur has nothing above 4 kHz worth the cost
+    static constexpr int SampleRate = SoundSynth::SampleRate; // the mixer's: nothing to resample
     static constexpr float LoopSeconds = 6.0f;
     static constexpr float OverlapSeconds = 0.6f;
     static constexpr int Talkers = 5;

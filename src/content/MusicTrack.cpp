@@ -57,6 +57,7 @@ SoundSynth::Buffer MusicTrack::Compose(int rate) {
     AddChords(out, rate);
     AddBass(out, rate);
     AddDrums(out, rate);
+    SoundSynth::BandLimit(out, rate, true);
     SoundSynth::Normalise(out);
     return out;
 }

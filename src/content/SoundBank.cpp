@@ -21,6 +21,7 @@ using Mode = SoundSynth::Mode;
 constexpr int Rate = SoundSynth::SampleRate;
 
 Platform::AudioClip OneShot(std::string name, Buffer samples, int rate = Rate) {
+    SoundSynth::BandLimit(samples, rate);
     SoundSynth::FadeEdges(samples, SoundSynth::EdgeFadeSeconds, rate);
     SoundSynth::Normalise(samples);
     return Platform::AudioClip(std::move(name), std::move(samples), rate);
@@ -222,15 +223,11 @@ struct Blast {
     uint32_t seed;
 };
 
-// Rumble and roar need no more than 22 kHz, and the blasts are the longest effects.
-constexpr int ExplosionRate = 22050;
-
 Buffer Explosion(const Blast& blast) {
     const float l = blast.seconds;
-    Buffer out = SoundSynth::Silence(l, ExplosionRate);
+    Buffer out = SoundSynth::Silence(l, Rate);
     SoundSynth::AddGlide(out, 0.0f, l, blast.boomFrom, blast.boomTo,
-                         {{0.0f, 0.0f}, {0.004f, 1.0f}, {0.08f, 0.7f}, {0.6f * l, 0.15f}, {l, 0.0f}},
-                         ExplosionRate);
+                         {{0.0f, 0.0f}, {0.004f, 1.0f}, {0.08f, 0.7f}, {0.6f * l, 0.15f}, {l, 0.0f}}, Rate);
     // The blast: noise whose top closes fast, from bright to a dull roar.
     auto burst = [&](float start, float level, uint32_t seed) {
         float span = l - start;
@@ -243,10 +240,9 @@ Buffer Explosion(const Blast& blast) {
              {0.06f, 0.8f * level},
              {0.35f, 0.35f * level},
              {span, 0.0f}},
-            seed, ExplosionRate);
+            seed, Rate);
         SoundSynth::AddNoiseBand(out, start, span, {{0.0f, 110.0f}}, 0.7f,
-                                 {{0.0f, 0.0f}, {0.02f, 0.9f * level}, {span, 0.0f}}, seed + 1,
-                                 ExplosionRate);
+                                 {{0.0f, 0.0f}, {0.02f, 0.9f * level}, {span, 0.0f}}, seed + 1, Rate);
     };
     burst(0.0f, 1.0f, blast.seed);
     if (blast.echo > 0.0f) {
@@ -258,12 +254,12 @@ Buffer Explosion(const Blast& blast) {
         float level = 0.25f * std::exp(-t / (0.4f * l));
         SoundSynth::AddNoiseBand(out, t, 0.01f, {{0.0f, dice.Uniform(3000.0f, 7000.0f)}}, 1.5f,
                                  {{0.0f, 0.0f}, {0.0005f, level}, {0.004f, 0.0f}},
-                                 blast.seed + 10u + static_cast<uint32_t>(i), ExplosionRate);
+                                 blast.seed + 10u + static_cast<uint32_t>(i), Rate);
     }
     for (float& s : out) {
         s = SoundSynth::Saturate(1.2f * s); // punch
     }
-    SoundSynth::FadeTail(out, 0.1f, ExplosionRate);
+    SoundSynth::FadeTail(out, 0.1f, Rate);
     return out;
 }
 
@@ -285,7 +281,7 @@ SoundBank::SoundBank()
                                            {2.0f, 70.0f, 28.0f, 1500.0f, 0.0f, 18, 3000},
                                            {1.2f, 100.0f, 35.0f, 2800.0f, 0.13f, 8, 4000}}};
     for (size_t i = 0; i < Blasts.size(); ++i) {
-        explosionSfx.push_back(OneShot(VariantName("explosionSfx", i), Explosion(Blasts[i]), ExplosionRate));
+        explosionSfx.push_back(OneShot(VariantName("explosionSfx", i), Explosion(Blasts[i]), Rate));
     }
     for (int i = 0; i < CharacterVoices::ScreamVariants; ++i) {
         maleScreamSfx.push_back(OneShot(VariantName("maleScreamSfx", i), CharacterVoices::Scream(i, false),

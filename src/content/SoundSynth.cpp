@@ -1,6 +1,7 @@
 #include "content/SoundSynth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -294,6 +295,34 @@ void SoundSynth::CloseLoop(Buffer& samples, size_t loopFrames) {
         samples[n] = samples[n] * std::sin(w) + samples[loopFrames + n] * std::cos(w);
     }
     samples.resize(loopFrames);
+}
+
+void SoundSynth::BandLimit(Buffer& samples, int rate, bool loop) {
+    if (samples.empty() || TopFrequency >= 0.45f * static_cast<float>(rate)) {
+        return;
+    }
+    // The quality factors of the four sections of an eighth-order Butterworth filter.
+    constexpr std::array<float, 4> Qs{0.50980f, 0.60134f, 0.89998f, 2.56292f};
+    std::array<Biquad, 4> sections;
+    for (size_t i = 0; i < Qs.size(); ++i) {
+        sections[i] = Biquad::LowPass(TopFrequency, Qs[i], rate);
+    }
+    auto run = [&](float x) {
+        for (Biquad& section : sections) {
+            x = section.Process(x);
+        }
+        return x;
+    };
+    if (loop) {
+        // The filter forgets within a few milliseconds; a fifth of a second of the end is plenty.
+        size_t warm = std::min(samples.size(), Frames(0.2f, rate));
+        for (size_t i = samples.size() - warm; i < samples.size(); ++i) {
+            run(samples[i]);
+        }
+    }
+    for (float& s : samples) {
+        s = run(s);
+    }
 }
 
 void SoundSynth::RemoveDc(Buffer& samples, float frequency, int rate) {

@@ -1,7 +1,9 @@
 #pragma once
 // Building blocks of the procedural sounds: deterministic noise, damped modes, glides, filters,
-// breakpoint curves and the finishing steps every clip goes through (edge fades, seamless loops,
-// peak normalisation). Everything is plain arithmetic on float buffers, so the whole bank is made
+// breakpoint curves and the finishing steps every clip goes through (a band limit, edge fades,
+// seamless loops, peak normalisation). Every clip is made at the mixer's own rate, SampleRate: a
+// clip at a lower rate would be stretched up by OpenAL's resampler, which mirrors its sound into
+// tones at the top of the band. Everything is plain arithmetic on float buffers, so the whole bank is made
 // in milliseconds and comes out the same on every run.
 
 #include <cstddef>
@@ -18,6 +20,8 @@ public:
     static constexpr int SampleRate = 44100;
     static constexpr float PeakLevel = 0.89f;        // normalised peak: headroom for resampling
     static constexpr float EdgeFadeSeconds = 0.004f; // no click where a one-shot starts or ends
+    // Flat to 12 kHz, -3 dB here, -50 dB and more from 18 kHz: nothing out of hearing reaches the mix.
+    static constexpr float TopFrequency = 14000.0f;
 
     using Buffer = std::vector<float>;
 
@@ -143,6 +147,9 @@ public:
     // Treats everything past `loopFrames` as the continuation of the loop's end and crossfades it
     // into the beginning, then cuts there: the last sample runs on into the first.
     static void CloseLoop(Buffer& samples, size_t loopFrames);
+    // An eighth-order Butterworth low-pass at TopFrequency. With `loop`, the filter starts from the
+    // state the loop's end leaves it in, so the join stays as seamless as it was.
+    static void BandLimit(Buffer& samples, int rate = SampleRate, bool loop = false);
     // Removes any offset from 0, so that a signal sits centred (a one-pole high-pass at `frequency`).
     static void RemoveDc(Buffer& samples, float frequency, int rate = SampleRate);
     // Soft saturation for grit, still odd and bounded by 1.

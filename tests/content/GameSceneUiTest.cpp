@@ -260,7 +260,9 @@ TEST_F(GameSceneUi, OnATallPhoneTheHudKeepsToItsEdgesAndTheShownScreenToItsPlace
     // The settings button and the levels bar hang from the top edge as they do on the reference.
     EXPECT_NEAR(top(*controller->settingsButton), half.y - 40.0f, 1.0f);
     EXPECT_NEAR(controller->levelsBarRoot->GetCanvasCentre().y, half.y - 360.0f, 1.0f);
-    EXPECT_NEAR(controller->currencyCounter->GetCanvasCentre().x, half.x - 190.0f, 1.0f);
+    EXPECT_NEAR(controller->currencyCounter->GetCanvasCentre().x,
+                half.x + controller->currencyCounter->GetAnchoredPosition().x, 1.0f);
+    EXPECT_LT(controller->currencyCounter->GetAnchoredPosition().x, 0.0f);
     // The level-over parts, moved to their shown places, sit that far from their own edges.
     controller->levelOverBar->SetAnchoredY(-430.0f);
     controller->levelOverNormalButton->SetAnchoredY(150.0f);

@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSystem.h"
 
+#include <cstddef>
 #include <span>
 
 namespace Platform {
@@ -36,6 +37,18 @@ public:
         return false;
     }
     virtual int SampleRate() const { return 0; }
+    // Frames of its clip the voice has played (wrapped within a loop); outputs that sound nothing
+    // answer 0 and take no master gain.
+    virtual size_t PlayedFrames(int voice) const {
+        (void)voice;
+        return 0;
+    }
+    virtual bool HasMasterGain() const { return false; }
+    // How long a change of the master gain takes to reach what is sounding (a loopback: until the
+    // next Render()).
+    virtual double GainFadeSeconds() const { return 0.0; }
+    // Scales the whole mix, 0..1.
+    virtual void SetMasterGain(float gain) { (void)gain; }
     // Holds every voice where it is while the application is in the background.
     virtual void SetPaused(bool paused) { (void)paused; }
 };

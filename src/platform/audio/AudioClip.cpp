@@ -2,7 +2,9 @@
 
 #include "platform/core/Assert.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace Platform {
 
@@ -10,12 +12,14 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRat
     : _name(std::move(name)), _float(std::move(samples)), _sampleRate(sampleRate),
       _format(SampleFormat::Float32), _id(NextId()) {
     PLATFORM_ASSERT(sampleRate > 0, "a clip needs a positive sample rate");
+    MeasureBlockPeaks();
 }
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int sampleRate)
     : _name(std::move(name)), _int16(std::move(samples)), _sampleRate(sampleRate),
       _format(SampleFormat::Int16), _id(NextId()) {
     PLATFORM_ASSERT(sampleRate > 0, "a clip needs a positive sample rate");
+    MeasureBlockPeaks();
 }
 
 float AudioClip::Length() const {
@@ -27,6 +31,38 @@ float AudioClip::SampleAt(size_t frame) const {
         return 0.0f;
     }
     return _format == SampleFormat::Float32 ? _float[frame] : static_cast<float>(_int16[frame]) / 32768.0f;
+}
+
+void AudioClip::MeasureBlockPeaks() {
+    size_t frames = FrameCount();
+    _blockPeaks.assign((frames + PeakBlock - 1) / PeakBlock, 0.0f);
+    for (size_t i = 0; i < frames; ++i) {
+        float& peak = _blockPeaks[i / PeakBlock];
+        peak = std::max(peak, std::fabs(SampleAt(i)));
+    }
+}
+
+float AudioClip::PeakOver(size_t from, size_t frames, bool wrap) const {
+    const size_t blocks = _blockPeaks.size();
+    if (blocks == 0 || frames == 0) {
+        return 0.0f;
+    }
+    size_t first = from / PeakBlock;
+    size_t count = (from + frames - 1) / PeakBlock - first + 1;
+    if (!wrap && first >= blocks) {
+        return 0.0f;
+    }
+    if (wrap) {
+        first %= blocks;
+        count = std::min(count, blocks);
+    } else {
+        count = std::min(count, blocks - first);
+    }
+    float peak = 0.0f;
+    for (size_t i = 0; i < count; ++i) {
+        peak = std::max(peak, _blockPeaks[(first + i) % blocks]);
+    }
+    return peak;
 }
 
 uint64_t AudioClip::NextId() {

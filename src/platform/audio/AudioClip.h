@@ -33,15 +33,23 @@ public:
     std::span<const int16_t> Int16Samples() const { return _int16; }
     // Either format, in [-1, 1].
     float SampleAt(size_t frame) const;
+    // The largest |sample| among `frames` frames from `from` on, read a block at a time (so it may
+    // take in up to a block more on either side, never less); past the end nothing, or with `wrap`
+    // the beginning again, as a loop plays on. What the mixer's gain watch reads ahead.
+    float PeakOver(size_t from, size_t frames, bool wrap) const;
     // Same id, same samples: copies share it, every new clip gets its own.
     uint64_t Id() const { return _id; }
 
 private:
     static uint64_t NextId();
+    void MeasureBlockPeaks();
+
+    static constexpr size_t PeakBlock = 256; // frames a block of _blockPeaks covers
 
     std::string _name;
     std::vector<float> _float;
     std::vector<int16_t> _int16;
+    std::vector<float> _blockPeaks; // the largest |sample| of each PeakBlock frames
     int _sampleRate = DefaultSampleRate;
     SampleFormat _format = SampleFormat::Float32;
     uint64_t _id = 0;

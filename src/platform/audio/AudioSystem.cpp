@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace Platform {
@@ -44,6 +45,9 @@ AudioOutput AudioSystem::Start(AudioOutput requested) {
     }
     _output = _backend->Output();
     _voiceCapacity = std::min(_backend->VoiceCapacity(), MaxVoices);
+    _masterGain = 1.0f;
+    _backend->SetMasterGain(_masterGain);
+    _lastWatch = _engine->time.unscaledTime;
     return _output;
 }
 
@@ -53,7 +57,13 @@ void AudioSystem::Preload(const AudioClip& clip) {
 
 bool AudioSystem::Render(std::span<float> out) {
     SyncAll();
-    if (!_backend->Render(out)) {
+    StartDueVoices();
+    double seconds = SampleRate() > 0 ? static_cast<double>(out.size()) / SampleRate() : 0.0;
+    // The whole stretch is mixed at one go, so the watch covers all of it.
+    WatchLevel(std::max(seconds, LookAheadSeconds), seconds);
+    bool rendered = _backend->Render(out);
+    ++_renders;
+    if (!rendered) {
         std::fill(out.begin(), out.end(), 0.0f);
         return false;
     }
@@ -67,6 +77,10 @@ int AudioSystem::SampleRate() const {
 
 void AudioSystem::OnRender() {
     SyncAll();
+    StartDueVoices();
+    double now = _engine->time.unscaledTime;
+    WatchLevel(LookAheadSeconds, now - _lastWatch);
+    _lastWatch = now;
     _backend->Advance(_engine->time.unscaledTime);
     ReapFinished();
 }
@@ -91,21 +105,57 @@ int AudioSystem::StartVoice(AudioSource& owner, const AudioClip& clip, float vol
     }
     Voice& voice = _voices[index];
     voice.owner = &owner;
+    voice.clip = &clip;
     voice.volumeScale = volumeScale;
     voice.main = main;
     voice.applied = Applied{};
+    voice.waiting = true;
     Sync(index);
-    AudioBackend::VoiceSettings settings{voice.applied.gain, voice.applied.pitch, voice.applied.loop};
-    if (!_backend->Start(index, clip, settings, _engine->time.unscaledTime)) {
-        voice.owner = nullptr;
-        return NoVoice;
-    }
     ++owner._voiceCount;
     ++_activeVoices;
     if (main) {
         owner._mainVoice = index;
     }
-    return index;
+    // Counted from its first frame before it sounds: when the mix would pass the ceiling with it, the
+    // gain comes down first and the voice waits until the others have faded down to it.
+    if (WatchLevel(LookAheadSeconds, 0.0)) {
+        voice.startAt = _engine->time.unscaledTime + _backend->GainFadeSeconds();
+        voice.renderAt = _renders + 1;
+        return index;
+    }
+    return StartWaiting(index) ? index : NoVoice;
+}
+
+bool AudioSystem::StartWaiting(int index) {
+    Voice& voice = _voices[index];
+    voice.waiting = false;
+    AudioBackend::VoiceSettings settings{voice.applied.gain, voice.applied.pitch, voice.applied.loop};
+    if (!_backend->Start(index, *voice.clip, settings, _engine->time.unscaledTime)) {
+        StopVoice(index);
+        return false;
+    }
+    return true;
+}
+
+void AudioSystem::StartDueVoices() {
+    double now = _engine->time.unscaledTime;
+    for (int i = 0; i < _voiceCapacity; ++i) {
+        Voice& voice = _voices[i];
+        if (voice.owner == nullptr || !voice.waiting) {
+            continue;
+        }
+        bool due = _output == AudioOutput::Loopback ? _renders >= voice.renderAt : now >= voice.startAt;
+        if (!due) {
+            continue;
+        }
+        if (WatchLevel(LookAheadSeconds, 0.0)) {
+            // More has started meanwhile: wait for this drop too.
+            voice.startAt = now + _backend->GainFadeSeconds();
+            voice.renderAt = _renders + 1;
+            continue;
+        }
+        StartWaiting(i);
+    }
 }
 
 void AudioSystem::StopVoice(int index) {
@@ -113,12 +163,16 @@ void AudioSystem::StopVoice(int index) {
     if (voice.owner == nullptr) {
         return;
     }
-    _backend->Stop(index);
+    if (!voice.waiting) {
+        _backend->Stop(index);
+    }
+    voice.waiting = false;
     --voice.owner->_voiceCount;
     if (voice.main) {
         voice.owner->_mainVoice = NoVoice;
     }
     voice.owner = nullptr;
+    voice.clip = nullptr;
     --_activeVoices;
 }
 
@@ -152,7 +206,7 @@ bool AudioSystem::Sync(int index) {
 void AudioSystem::SyncAll() {
     double now = _engine->time.unscaledTime;
     for (int i = 0; i < _voiceCapacity; ++i) {
-        if (_voices[i].owner != nullptr && Sync(i)) {
+        if (_voices[i].owner != nullptr && Sync(i) && !_voices[i].waiting) {
             const Applied& applied = _voices[i].applied;
             _backend->Change(i, {applied.gain, applied.pitch, applied.loop}, now);
         }
@@ -161,10 +215,45 @@ void AudioSystem::SyncAll() {
 
 void AudioSystem::ReapFinished() {
     for (int i = 0; i < _voiceCapacity; ++i) {
-        if (_voices[i].owner != nullptr && !_backend->IsSounding(i)) {
+        if (_voices[i].owner != nullptr && !_voices[i].waiting && !_backend->IsSounding(i)) {
             StopVoice(i);
         }
     }
+}
+
+float AudioSystem::ReachableLevel(double seconds) const {
+    float level = 0.0f;
+    for (int i = 0; i < _voiceCapacity; ++i) {
+        const Voice& voice = _voices[i];
+        if (voice.owner == nullptr || voice.clip == nullptr || voice.applied.gain <= 0.0f) {
+            continue;
+        }
+        // At a higher pitch the voice runs through more of its clip in the same time.
+        auto ahead = static_cast<size_t>(std::ceil(seconds * voice.applied.pitch * voice.clip->SampleRate()));
+        size_t played = voice.waiting ? 0 : _backend->PlayedFrames(i);
+        level += voice.applied.gain * voice.clip->PeakOver(played, ahead + 1, voice.applied.loop);
+    }
+    return level;
+}
+
+bool AudioSystem::WatchLevel(double seconds, double elapsed) {
+    if (!_backend->HasMasterGain()) {
+        return false;
+    }
+    float level = ReachableLevel(seconds);
+    float allowed = level > Ceiling ? Ceiling / level : 1.0f;
+    float gain = _masterGain;
+    bool dropped = allowed < gain;
+    if (dropped) {
+        gain = allowed;
+    } else {
+        gain = std::min(allowed, gain + static_cast<float>(std::max(elapsed, 0.0) / ReleaseSeconds));
+    }
+    if (gain != _masterGain) {
+        _masterGain = gain;
+        _backend->SetMasterGain(gain);
+    }
+    return dropped;
 }
 
 void AudioSystem::OnApplicationPause(bool paused) {

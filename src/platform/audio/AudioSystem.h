@@ -9,6 +9,14 @@
 // Voices come from a fixed pool shared by all sources; a sound that finds none free is dropped.
 // Sources push their volume, pitch and loop flag to their voices in the render phase, and finished
 // voices are returned there (and after each Render()). Audio ignores the game's time scale.
+//
+// The mix never clips: before each stretch of mixing, and whenever a voice starts, the system adds up
+// what every sounding voice can reach over the next LookAheadSeconds (its gain times its clip's peak
+// there) and, when the sum would pass Ceiling, lowers the master gain to keep it there. OpenAL fades a
+// gain change over one mixing update but sounds a new voice at once, so a voice whose start needs
+// the gain lower waits that update (a few tens of milliseconds) before it sounds; its source counts
+// as playing all along. The gain comes back up over ReleaseSeconds once the crowd of sounds has
+// thinned. The voices' own volumes are left as the game set them.
 
 #include "platform/core/EngineSystem.h"
 
@@ -32,6 +40,9 @@ public:
     static constexpr int LoopbackSampleRate = 44100; // mono float frames
     static constexpr float MinPitch = 0.01f;
     static constexpr float MaxPitch = 10.0f;
+    static constexpr float Ceiling = 0.84f;          // -1.5 dBFS: room for the resampler's overshoot
+    static constexpr double LookAheadSeconds = 0.06; // longer than a frame and OpenAL's gain ramps
+    static constexpr double ReleaseSeconds = 0.35;   // from the lowest gain back to 1
 
     explicit AudioSystem(Engine& engine);
     ~AudioSystem() override;
@@ -52,6 +63,8 @@ public:
     int SampleRate() const;
 
     int ActiveVoiceCount() const { return _activeVoices; }
+    // What the whole mix is scaled by now, 0..1.
+    float MasterGain() const { return _masterGain; }
     // Sounds dropped because every voice was taken.
     int DroppedCount() const { return _dropped; }
 
@@ -70,8 +83,12 @@ private:
     };
     struct Voice {
         AudioSource* owner = nullptr; // null while free
+        const AudioClip* clip = nullptr;
         float volumeScale = 1.0f;
-        bool main = false; // the source's own clip, as opposed to a one-shot
+        bool main = false;    // the source's own clip, as opposed to a one-shot
+        bool waiting = false; // taken, not yet sounding: until startAt (a device) or renderAt (loopback)
+        double startAt = 0.0;
+        long long renderAt = 0;
         Applied applied;
     };
 
@@ -83,6 +100,14 @@ private:
     bool Sync(int index);
     void SyncAll();
     void ReapFinished();
+    // Sounds a waiting voice; false, the voice freed, when the output cannot.
+    bool StartWaiting(int index);
+    void StartDueVoices();
+    // The loudest the mix can get over the next `seconds`, at a master gain of 1.
+    float ReachableLevel(double seconds) const;
+    // Lowers the master gain when the mix could pass Ceiling within `seconds` (answering true), else
+    // lets it rise by what `elapsed` seconds allow.
+    bool WatchLevel(double seconds, double elapsed);
 
     Engine* _engine;
     std::unique_ptr<AudioBackend> _backend;
@@ -91,6 +116,9 @@ private:
     int _activeVoices = 0;
     int _dropped = 0;
     AudioOutput _output = AudioOutput::Silent;
+    float _masterGain = 1.0f;
+    double _lastWatch = 0.0; // unscaled time of the last watch in the render phase
+    long long _renders = 0;  // Render() calls so far
 };
 
 } // namespace Platform

@@ -136,7 +136,10 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(std::string& whyNot) {
         whyNot = "OpenAL Soft found no output device to open";
         return nullptr;
     }
-    if (!state->Setup(nullptr, whyNot)) {
+    // The mixer keeps its own sum below full scale (AudioSystem); OpenAL Soft's limiter is the last
+    // guard should the device mix anything else.
+    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    if (!state->Setup(attributes, whyNot)) {
         return nullptr;
     }
     ALCint frequency = 0;
@@ -238,6 +241,25 @@ bool OpenAlBackend::IsSounding(int voice) const {
     ALint sourceState = AL_STOPPED;
     alGetSourcei(_state->sources[voice], AL_SOURCE_STATE, &sourceState);
     return sourceState == AL_PLAYING;
+}
+
+size_t OpenAlBackend::PlayedFrames(int voice) const {
+    _state->MakeCurrent();
+    ALint offset = 0;
+    alGetSourcei(_state->sources[voice], AL_SAMPLE_OFFSET, &offset);
+    return offset > 0 ? static_cast<size_t>(offset) : 0;
+}
+
+double OpenAlBackend::GainFadeSeconds() const {
+    // OpenAL Soft fades over the update after the change; the change may land just after one began.
+    ALCint refresh = 0;
+    alcGetIntegerv(_state->device, ALC_REFRESH, 1, &refresh);
+    return 2.0 / std::max(refresh, 10);
+}
+
+void OpenAlBackend::SetMasterGain(float gain) {
+    _state->MakeCurrent();
+    alListenerf(AL_GAIN, gain);
 }
 
 bool OpenAlBackend::Render(std::span<float> out) {

@@ -28,6 +28,10 @@ public:
     void Stop(int voice) override;
     void Change(int voice, const VoiceSettings& settings, double now) override;
     bool IsSounding(int voice) const override;
+    size_t PlayedFrames(int voice) const override;
+    bool HasMasterGain() const override { return true; }
+    double GainFadeSeconds() const override;
+    void SetMasterGain(float gain) override;
     bool Render(std::span<float> out) override;
     int SampleRate() const override;
     void SetPaused(bool paused) override;

@@ -47,7 +47,7 @@ TEST_F(AudioLoopbackTest, AVoiceAtVolumeZeroRendersSilenceYetPlays) {
 }
 
 TEST_F(AudioLoopbackTest, AStoppedSourceIsSilent) {
-    AudioClip tone = Tone(ToneHz, 0.1f, 0.5f);
+    AudioClip tone = Tone(ToneHz, 0.1f, 0.4f); // two of them stay under the mixer's ceiling
     AudioSource& source = MakeSource();
     source.clip = &tone;
     source.loop = true;
@@ -126,6 +126,33 @@ TEST_F(AudioLoopbackTest, SixteenBitAndFloatClipsSoundAlike) {
     }
     EXPECT_LT(worst, 1e-3f);
     EXPECT_GT(Peak(fromInt16), 0.55f);
+}
+
+TEST_F(AudioLoopbackTest, TheMixIsHeldBelowFullScaleOnlyWhileItWouldPassIt) {
+    AudioClip tone = Tone(ToneHz, 0.4f, 0.4f);
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 6; ++i) {
+        sources.push_back(&MakeSource("voice" + std::to_string(i)));
+    }
+    // Two voices reach 0.8 together: under the ceiling, so nothing is touched.
+    sources[0]->PlayOneShot(tone);
+    sources[1]->PlayOneShot(tone);
+    std::vector<float> two = Render(0.1);
+    EXPECT_FLOAT_EQ(audio->MasterGain(), 1.0f);
+    EXPECT_NEAR(Peak(two), 0.8f, 0.02f);
+    // Four more in phase would make 2.4: the gain drops as they start, before a frame of them is heard.
+    for (int i = 2; i < 6; ++i) {
+        sources[i]->PlayOneShot(tone);
+    }
+    std::vector<float> six = RenderUntilStopped(*sources[5], 1.0);
+    EXPECT_LT(Peak(six), 1.0f);
+    EXPECT_LE(Peak(six), AudioSystem::Ceiling + 0.02f);
+    EXPECT_GT(Peak(six), AudioSystem::Ceiling - 0.1f) << "held at the ceiling, not far below it";
+    // Silence again: the gain climbs back over the release time, not at once.
+    Render(AudioSystem::ReleaseSeconds * 0.25);
+    EXPECT_LT(audio->MasterGain(), 1.0f);
+    Render(AudioSystem::ReleaseSeconds);
+    EXPECT_FLOAT_EQ(audio->MasterGain(), 1.0f);
 }
 
 } // namespace
