@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
 
     // The options of the game itself, shared by the default command, play and screenshot.
     Project::Scripts::GameOptions gameOptions;
-    Project::Scripts::GameOptions::AddTo(app, gameOptions, false);
+    Project::Scripts::GameOptions::AddTo(app, gameOptions, true);
 
     Platform::PlayOptions playOptions;
     bool playDemo = false;
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     CLI::App* play = app.add_subcommand("play", "play in a window (the default)");
     play->add_flag("--gles", playOptions.gles, "use OpenGL ES 3.0, as phones do");
     Project::Scripts::CommandLine::AddSceneChoice(*play, playDemo, playIcon);
-    Project::Scripts::GameOptions::AddTo(*play, gameOptions, false);
+    Project::Scripts::GameOptions::AddTo(*play, gameOptions, true);
     std::optional<float> autopilot;
     play->add_option("--autopilot", autopilot, "let the autopilot play, at this skill from 0 to 1; watch it")
         ->check(CLI::Range(0.0f, 1.0f));
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     screenshot->add_flag("--gles", shotOptions.gles, "use OpenGL ES 3.0, as phones do");
     screenshot->add_flag("--timing", shotOptions.timing,
                          "present the frames in a window without vsync and print frame times as JSON");
-    Project::Scripts::GameOptions::AddTo(*screenshot, gameOptions, false);
+    Project::Scripts::GameOptions::AddTo(*screenshot, gameOptions, true);
     screenshot
         ->add_option("--autopilot", autopilot, "the autopilot plays the frames, at this skill from 0 to 1")
         ->check(CLI::Range(0.0f, 1.0f));

@@ -1,7 +1,7 @@
 #pragma once
 // The options every game command shares: where the save store lives, the reset applied to it at
-// start-up, the level that reset starts at, the seed of a headless run and a folder of records to play
-// instead of the compiled-in ones. Paths are kept as data: nothing here runs a shell or formats them.
+// start-up, the level that reset starts at, the seed of the one random generator and a folder of records to
+// play instead of the compiled-in ones. Paths are kept as data: nothing here runs a shell or formats them.
 
 #include "flow/Constants.h"
 

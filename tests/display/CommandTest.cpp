@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,6 +109,32 @@ TEST_F(WindowedCommand, AnIconScreenshotIsAPictureAndLeavesTheSaveAlone) {
     EXPECT_EQ(width, 270u);
     EXPECT_EQ(height, 480u);
     EXPECT_FALSE(std::filesystem::exists(save)) << "the icon's stage has no saved record";
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Four seconds of the autopilot's play: the first rally, a knock-out, the explosion's particles and
+// the ragdoll in the air, the crowd of that run. One seed, one picture, byte for byte; another seed,
+// another crowd and another rally.
+TEST_F(WindowedCommand, ASeededScreenshotRepeatsExactly) {
+    auto shoot = [&](const char* name, int seed) {
+        std::string out = Out(name);
+        CommandRun run =
+            Command("", "screenshot --frames 240 --size 270x480 --autopilot 0.8 --seed " +
+                            std::to_string(seed) + " --reset-mode all-but-level --debug-level 2" +
+                            " --save " + Out((std::string(name) + ".db").c_str()) + " --out " + out);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        return FileBytes(out);
+    };
+    const std::string first = shoot("first.png", 7);
+    const std::string again = shoot("again.png", 7);
+    const std::string other = shoot("other.png", 8);
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == again) << "two runs of seed 7 drew different pictures";
+    EXPECT_FALSE(first == other) << "the seed changed nothing";
 }
 
 TEST_F(WindowedCommand, RefusalsAreOneLineAndExitTwo) {

@@ -44,9 +44,15 @@ public:
     int drawOrder = 0;
 
     bool HasEmission() const { return emission != Vec3(0.0f); }
+    // Unique to each material made or cloned, in the order they were made: the renderer groups alike
+    // draws by it, so that the grouping does not hang on where the heap put the materials.
+    uint64_t Id() const { return _id; }
     bool IsBlended() const { return blend != MaterialBlend::Opaque; }
     // A copy of every setting, named "<name> (Instance)".
     std::shared_ptr<Material> Clone() const;
+
+private:
+    uint64_t _id;
 };
 
 } // namespace Platform

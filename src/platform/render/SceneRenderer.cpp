@@ -235,16 +235,17 @@ void SceneRenderer::DrawOpaque(const GraphicsWorld& world, const RenderView& vie
     }
     Collect(world, view);
     // Alike items side by side, so they batch; the batches then go near to far within a draw
-    // order, so the depth test spares the pixels of what lies behind.
+    // order, so the depth test spares the pixels of what lies behind. Keys, never addresses: two
+    // runs draw in one order, and surfaces at one depth come out the same.
     std::sort(_opaque.begin(), _opaque.end(), [](const Item& a, const Item& b) {
         if (a.material->drawOrder != b.material->drawOrder) {
             return a.material->drawOrder < b.material->drawOrder;
         }
-        if (a.material != b.material) {
-            return a.material < b.material;
+        if (a.material->Id() != b.material->Id()) {
+            return a.material->Id() < b.material->Id();
         }
-        if (a.gpu != b.gpu) {
-            return a.gpu < b.gpu;
+        if (a.gpu->vertexArray != b.gpu->vertexArray) {
+            return a.gpu->vertexArray < b.gpu->vertexArray;
         }
         if (a.indexStart != b.indexStart) {
             return a.indexStart < b.indexStart;
