@@ -7,6 +7,7 @@
 
 #include "tools/GameOptions.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -18,6 +19,9 @@ namespace Project::Scripts {
 
 class ScriptTool {
 public:
+    // A script of a few thousand lines is a few hundred kilobytes.
+    static constexpr size_t MaxScriptBytes = 4 * 1024 * 1024;
+
     struct Options {
         std::string file;
         GameOptions game;
