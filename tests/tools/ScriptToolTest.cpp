@@ -5,6 +5,7 @@
 #include "JsonValue.h"
 #include "TempFolder.h"
 #include "content/ContentLoader.h"
+#include "platform/core/LogCapture.h"
 #include "platform/services/SaveStore.h"
 
 #include <algorithm>
@@ -345,6 +346,36 @@ TEST_F(ScriptToolTest, TheTutorialBombHangsInPlaceUntilStruck) {
             EXPECT_EQ(speed.number, 0.0);
         }
     }
+}
+
+// A debug level change past the last record, within the quarter second in which a set-up still
+// fills the stands: the reload opens the all-levels-completed panel, and nothing asks for a record
+// past the end on the way.
+TEST_F(ScriptToolTest, ADebugLevelPastTheLastDuringASetUpOpensTheLastPanel) {
+    for (const char* wait : {"0", "0.05", "0.2"}) {
+        SCOPED_TRACE(wait);
+        std::filesystem::remove(folder / "save.db");
+        Platform::LogCapture log;
+        ScriptRun run =
+            RunScript(std::string("wait ") + wait +
+                      "\ndebug SetLevel 27\ndebug ChangeLevel\nuntil all-levels-completed 5\nwait 1\ndump\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.lines[0]["shown"].Contains("levelCompletedPanel"));
+        for (const auto& line : log.Lines()) {
+            EXPECT_LT(line.level, Platform::LogLevel::Warning) << line.text;
+        }
+    }
+}
+
+// Records without any level are a game with nothing left to play.
+TEST_F(ScriptToolTest, RecordsWithoutLevelsOpenTheLastPanel) {
+    folder.Write("content/outfits.toml", ContentLoader::EmbeddedOutfits());
+    folder.Write("content/levels.toml", "# no levels yet\n");
+    options.game.content = (folder / "content").string();
+    ScriptRun run = RunScript("until all-levels-completed 2\nwait 1\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_TRUE(run.lines[0]["shown"].Contains("levelCompletedPanel"));
 }
 
 TEST_F(ScriptToolTest, AScriptThatCannotBeReadIsRefused) {
