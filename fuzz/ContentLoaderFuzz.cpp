@@ -1,10 +1,13 @@
 // The level and outfit records as a modder might hand-edit them: any bytes, split at the first
 // NUL into levels.toml and outfits.toml. A load either gives records or exactly one message that
-// names a file and a position; it never crashes or both fails and succeeds.
+// names a file and a position, with nothing of the input echoed raw (no control byte, no broken
+// UTF-8); it never crashes or both fails and succeeds. Records with no levels are a game with
+// nothing left to play, not an error.
 
 #include "content/ContentLoader.h"
 #include "content/NamedMaterials.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SafeText.h"
 #include "platform/graphics/MaterialLibrary.h"
 
 #include <cstdint>
@@ -36,8 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         !result.error.starts_with("outfits.toml:")) {
         std::abort();
     }
-    if (result.ok && result.records.levels.empty()) {
+    if (result.ok && result.records.player == nullptr) {
         std::abort();
+    }
+    if (Platform::SafeText::Of(result.error, result.error.size()) != result.error) {
+        std::abort(); // a byte a terminal would act on, or one that is not UTF-8
     }
     return 0;
 }

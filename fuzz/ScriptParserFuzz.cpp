@@ -1,7 +1,9 @@
 // Scenario scripts as anyone might write them: any bytes. The parser either accepts the whole
-// script or refuses it with one "FILE:LINE: message"; accepted commands keep their line numbers in
-// order, inside the script.
+// script or refuses it with one "FILE:LINE: message" that echoes nothing raw (no control byte, no
+// broken UTF-8, no endless word); accepted commands keep their line numbers in order, inside the
+// script.
 
+#include "platform/core/SafeText.h"
 #include "tools/ScriptParser.h"
 
 #include <cstdint>
@@ -17,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     if (!result.ok && (!result.error.starts_with("fuzz.txt:") || !result.commands.empty())) {
+        std::abort();
+    }
+    if (Platform::SafeText::Of(result.error, result.error.size()) != result.error ||
+        result.error.size() > 512) {
         std::abort();
     }
     int previous = 0;

@@ -3,6 +3,7 @@
 #include "characters/Autopilot.h"
 #include "platform/app/WindowedApp.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SafeText.h"
 #include "tools/CommandLine.h"
 #include "tools/GameLaunch.h"
 #include "tools/GameOptions.h"
@@ -15,24 +16,6 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
-
-namespace {
-
-// "540x960" into its two numbers; false for anything else.
-bool ParseSize(const std::string& text, int& width, int& height) {
-    int w = 0;
-    int h = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > 16384 ||
-        h > 16384) {
-        return false;
-    }
-    width = w;
-    height = h;
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Fuse Rally: knock a lit bomb across the court before it blows up on you."};
@@ -51,7 +34,7 @@ int main(int argc, char** argv) {
     Project::Scripts::GameOptions::AddTo(*play, gameOptions, true);
     std::optional<float> autopilot;
     play->add_option("--autopilot", autopilot, "let the autopilot play, at this skill from 0 to 1; watch it")
-        ->check(CLI::Range(0.0f, 1.0f));
+        ->check(Project::Scripts::CommandLine::CheckSkill, "SKILL");
 
     Platform::ScreenshotOptions shotOptions;
     std::string size = "540x960";
@@ -69,7 +52,7 @@ int main(int argc, char** argv) {
     Project::Scripts::GameOptions::AddTo(*screenshot, gameOptions, true);
     screenshot
         ->add_option("--autopilot", autopilot, "the autopilot plays the frames, at this skill from 0 to 1")
-        ->check(CLI::Range(0.0f, 1.0f));
+        ->check(Project::Scripts::CommandLine::CheckSkill, "SKILL");
 
     Project::Scripts::ScriptTool::Options scriptOptions;
     CLI::App* script = Project::Scripts::ScriptTool::Add(app, scriptOptions);
@@ -93,8 +76,33 @@ int main(int argc, char** argv) {
         return Project::Scripts::SimulateTool::Run(simulateOptions, std::cout, std::cerr);
     }
 
-    // Records are checked and the store opened before any window: a refused run touches nothing.
+    // Everything that can refuse the run is checked before anything runs: the options, the records, the
+    // display; only then is the save store opened, so a refused run leaves the disk as it was.
+    if (screenshot->parsed()) {
+        std::optional<Project::Scripts::CommandLine::Size> pixels =
+            Project::Scripts::CommandLine::ParseSize(size);
+        if (!pixels) {
+            std::fprintf(stderr,
+                         "fuse-rally: --size wants WIDTHxHEIGHT in pixels, each 1 to 16384, such as 540x960, "
+                         "not '%s'\n",
+                         Platform::SafeText::Of(size).c_str());
+            return 2;
+        }
+        shotOptions.width = pixels->width;
+        shotOptions.height = pixels->height;
+        if (shotOptions.out.empty() && !shotOptions.timing) {
+            std::fprintf(stderr, "fuse-rally: screenshot needs --out FILE.png\n");
+            return 2;
+        }
+        if (std::string refused = Project::Scripts::CommandLine::CheckOut(shotOptions.out);
+            !refused.empty()) {
+            std::fprintf(stderr, "fuse-rally: %s\n", refused.c_str());
+            return 2;
+        }
+    }
+
     Platform::WindowedApp::GameSetup game;
+    Platform::WindowedApp::Ready ready;
     bool demo = screenshot->parsed() ? shotOptions.demo : playDemo;
     bool icon = screenshot->parsed() ? shotIcon : playIcon;
     if (icon) {
@@ -105,6 +113,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "fuse-rally: %s\n", prepared.error.c_str());
             return 2;
         }
+        ready = std::move(prepared.open);
         game = std::move(prepared.setup);
         if (autopilot) {
             game = [inner = std::move(game), skill = *autopilot](Platform::Engine& engine) {
@@ -118,17 +127,7 @@ int main(int argc, char** argv) {
     }
 
     if (screenshot->parsed()) {
-        if (!ParseSize(size, shotOptions.width, shotOptions.height)) {
-            std::fprintf(stderr,
-                         "fuse-rally: --size wants WIDTHxHEIGHT in pixels, such as 540x960, not '%s'\n",
-                         size.c_str());
-            return 2;
-        }
-        if (shotOptions.out.empty() && !shotOptions.timing) {
-            std::fprintf(stderr, "fuse-rally: screenshot needs --out FILE.png\n");
-            return 2;
-        }
-        return Platform::WindowedApp::Screenshot(shotOptions, game);
+        return Platform::WindowedApp::Screenshot(shotOptions, game, ready);
     }
-    return Platform::WindowedApp::Play(playOptions, game);
+    return Platform::WindowedApp::Play(playOptions, game, ready);
 }

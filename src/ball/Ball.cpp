@@ -53,6 +53,7 @@ void Ball::OnCreate() {
         _myBouncyMat = _myCollider->GetMaterial();
     }
     _myBody = object.GetComponent<Platform::RigidBody>();
+    _bodyUsesGravity = _myBody->UsesGravity();
     _myTrail = object.GetComponentInChildren<Platform::TrailRenderer>(true);
     _colliderConstraint = object.GetComponent<Platform::TouchConstraint>();
 }
@@ -60,6 +61,12 @@ void Ball::OnCreate() {
 void Ball::Spawned(bool tutBall) {
     _tutBall = tutBall;
     _myBody->SetKinematic(false);
+    // The tutorial bomb hangs where it was placed until a racket strikes it.
+    _myBody->SetUseGravity(_bodyUsesGravity && !tutBall);
+    if (tutBall) {
+        _myBody->SetVelocity(Platform::Vec3(0.0f));
+        _myBody->SetAngularVelocity(Platform::Vec3(0.0f));
+    }
     if (GameController::Instance != nullptr) {
         GameController::Instance->SetBall(*this);
     }
@@ -95,7 +102,10 @@ void Ball::InitForce(Platform::Collider* courtCollider, bool fromPlayer) {
 }
 
 void Ball::RacketHit(bool hitByPlayer) {
-    _tutBall = false;
+    if (_tutBall) {
+        _tutBall = false;
+        _myBody->SetUseGravity(_bodyUsesGravity);
+    }
     if (AudioController::Instance != nullptr) {
         AudioController::Instance->PlaySingle(AudioController::Instance->racketHitSfx, 0.65f, 1.0f);
     }

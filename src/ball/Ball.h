@@ -85,6 +85,7 @@ private:
     bool _slowedDown = false;
     bool _tutBall = false;
     Platform::Vec3 _prePauseVelocity{0.0f};
+    bool _bodyUsesGravity = true; // as the ball object was built; the tutorial bomb goes without until struck
 };
 
 } // namespace Project::Scripts

@@ -1,16 +1,26 @@
 #include "content/ContentLoader.h"
 
+#include "platform/core/SafeText.h"
+#include "platform/core/TextFile.h"
 #include "platform/graphics/MaterialLibrary.h"
 
-#include <fstream>
+#include <limits>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <toml++/toml.h>
+#include <utility>
 
 namespace Project::Scripts {
 
 namespace {
+
+constexpr std::pair<int64_t, int64_t> AnyInt32{std::numeric_limits<int32_t>::min(),
+                                               std::numeric_limits<int32_t>::max()};
+
+// A name or key from a file, as messages echo it.
+std::string Word(std::string_view text) {
+    return Platform::SafeText::Of(text);
+}
 
 // Thrown inside the loader only, and turned into the one message of the result.
 struct ContentError {
@@ -99,7 +109,7 @@ public:
     void RefuseUnknownKeys() const {
         for (const auto& [key, value] : _table) {
             if (!_taken.count(std::string(key.str()))) {
-                Fail(_file, value, "unknown field " + std::string(key.str()) + " in " + _what);
+                Fail(_file, value, "unknown field " + Word(key.str()) + " in " + _what);
             }
         }
     }
@@ -131,7 +141,7 @@ std::shared_ptr<Platform::Material> MaterialNamed(const std::string& file, Table
     auto [name, node] = reader.StringWithNode(key);
     std::shared_ptr<Platform::Material> material = materials.Load(name);
     if (!material) {
-        Fail(file, *node, "unknown material " + name + " for " + std::string(key));
+        Fail(file, *node, "unknown material " + Word(name) + " for " + std::string(key));
     }
     return material;
 }
@@ -139,14 +149,15 @@ std::shared_ptr<Platform::Material> MaterialNamed(const std::string& file, Table
 std::shared_ptr<const Outfit> ReadOutfit(const std::string& file, const std::string& id,
                                          const toml::table& table,
                                          const Platform::MaterialLibrary& materials) {
-    TableReader reader(file, table, "outfit " + id);
+    TableReader reader(file, table, "outfit " + Word(id));
     auto outfit = std::make_shared<Outfit>();
     outfit->characterName = reader.String("characterName");
     outfit->outfitMainColor = reader.Colour("outfitMainColor");
-    outfit->hatType = reader.Int("hatType", -1, 63, -1);
+    // Any number: one that matches no hat or hair object shows none.
+    outfit->hatType = reader.Int("hatType", AnyInt32.first, AnyInt32.second, -1);
     outfit->glasses = reader.Bool("glasses", false);
     outfit->female = reader.Bool("female", false);
-    outfit->hairType = reader.Int("hairType", -1, 63, -1);
+    outfit->hairType = reader.Int("hairType", AnyInt32.first, AnyInt32.second, -1);
     outfit->skin = MaterialNamed(file, reader, "skin", materials);
     outfit->hatMat = MaterialNamed(file, reader, "hatMat", materials);
     outfit->shirt = MaterialNamed(file, reader, "shirt", materials);
@@ -167,13 +178,12 @@ void ReadOutfits(const ContentLoader::Source& source, const Platform::MaterialLi
     }
     for (const auto& [key, value] : root) {
         if (key.str() != "outfit") {
-            Fail(source.name, value,
-                 "unknown section " + std::string(key.str()) + "; outfits are [outfit.NAME]");
+            Fail(source.name, value, "unknown section " + Word(key.str()) + "; outfits are [outfit.NAME]");
         }
     }
     for (const auto& [key, value] : *outfits->as_table()) {
         if (!value.is_table()) {
-            Fail(source.name, value, "outfit " + std::string(key.str()) + " must be a table");
+            Fail(source.name, value, "outfit " + Word(key.str()) + " must be a table");
         }
         std::string id(key.str());
         records.outfits[id] = ReadOutfit(source.name, id, *value.as_table(), materials);
@@ -189,12 +199,17 @@ void ReadLevels(const ContentLoader::Source& source, ContentRecords& records) {
     toml::table root = Parse(source);
     for (const auto& [key, value] : root) {
         if (key.str() != "level") {
-            Fail(source.name, value, "unknown section " + std::string(key.str()) + "; levels are [[level]]");
+            Fail(source.name, value, "unknown section " + Word(key.str()) + "; levels are [[level]]");
         }
     }
+    // No levels at all is a game with nothing to play: it opens on the all-levels-completed panel.
     const toml::node* levels = root.get("level");
-    if (!levels || !levels->is_array_of_tables()) {
-        Fail(source.name, root, "expected [[level]] tables");
+    if (!levels) {
+        return;
+    }
+    const toml::array* list = levels->as_array();
+    if (!list || (!list->empty() && !levels->is_array_of_tables())) {
+        Fail(source.name, *levels, "expected [[level]] tables");
     }
     int number = 0;
     for (const toml::node& node : *levels->as_array()) {
@@ -205,10 +220,11 @@ void ReadLevels(const ContentLoader::Source& source, ContentRecords& records) {
         auto [outfitName, outfitNode] = reader.StringWithNode("character");
         auto outfit = records.outfits.find(outfitName);
         if (outfit == records.outfits.end()) {
-            Fail(source.name, *outfitNode, "unknown outfit " + outfitName);
+            Fail(source.name, *outfitNode, "unknown outfit " + Word(outfitName));
         }
         level.character = outfit->second;
-        level.index = reader.Int("index", 1, 5);
+        // The place in a group of five; the set-up lays out what it can of any other.
+        level.index = reader.Int("index", AnyInt32.first, AnyInt32.second);
         // A negative reward would send no coin and leave the level-over screen open for good.
         level.reward = reader.Int("reward", 0, 1000000);
         level.levelsRounds = reader.Int("levelsRounds", 1, 99);
@@ -218,14 +234,13 @@ void ReadLevels(const ContentLoader::Source& source, ContentRecords& records) {
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ":1:1: cannot be read";
-        return std::nullopt;
+    Platform::TextFile::Result read =
+        Platform::TextFile::Read(path, ContentLoader::MaxFileBytes, Platform::TextFile::Kind::RegularOnly);
+    if (!read.text) {
+        error = Platform::SafeText::Of(path.string(), Platform::SafeText::PathLimit) +
+                ":1:1: cannot be read: " + read.error;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return read.text;
 }
 
 } // namespace
@@ -238,7 +253,8 @@ ContentLoader::Result ContentLoader::Load(const Source& levels, const Source& ou
         ReadLevels(levels, result.records);
         result.ok = true;
     } catch (const ContentError& error) {
-        result.error = error.message;
+        // Files hold what they like: nothing of them reaches a terminal unescaped.
+        result.error = Platform::SafeText::Of(error.message, Platform::SafeText::PathLimit);
         result.records = {};
     }
     return result;

@@ -2,7 +2,7 @@
 // Reads levels.toml and outfits.toml: the copies compiled into the game, or a folder given with
 // --content. Anything wrong (bad syntax, a missing field, a wrong type, a value out of range, an
 // unknown outfit or material, an unknown key) is one message "FILE:LINE:COLUMN: what", and no
-// records.
+// records. A folder's files must be regular files of at most MaxFileBytes.
 
 #include "content/ContentRecords.h"
 
@@ -21,6 +21,8 @@ public:
     static constexpr std::string_view LevelsFile = "levels.toml";
     static constexpr std::string_view OutfitsFile = "outfits.toml";
     static constexpr std::string_view PlayerOutfit = "player";
+    // Far past any real set of records; a file linked to a device or grown by mistake is refused.
+    static constexpr size_t MaxFileBytes = 4 * 1024 * 1024;
 
     struct Source {
         std::string name; // as messages show it

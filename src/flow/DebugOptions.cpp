@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/services/DebugPanel.h"
 
+#include <limits>
 #include <string_view>
 
 namespace Project::Scripts {
@@ -26,6 +27,11 @@ void SetThrough(Platform::DebugPanel* panel, std::string_view name, Platform::De
     }
     Platform::DebugCommandResult result = panel->Set(name, std::move(value));
     PLATFORM_ASSERT(result.ok, "the debug options' own properties are registered");
+}
+
+// The shown number less one, in 32 bits: the lowest number entered keeps the lowest index.
+int32_t OneBelow(int32_t shown) {
+    return shown == std::numeric_limits<int32_t>::min() ? shown : shown - 1;
 }
 
 } // namespace
@@ -69,7 +75,7 @@ void DebugOptions::Register() {
 }
 
 int32_t DebugOptions::GetSetLevel() const {
-    return level + 1;
+    return level == std::numeric_limits<int32_t>::max() ? level : level + 1;
 }
 
 void DebugOptions::SetSetLevel(int32_t value) {
@@ -77,7 +83,7 @@ void DebugOptions::SetSetLevel(int32_t value) {
 }
 
 int32_t DebugOptions::GetSetDifficulty() const {
-    return difficulty + 1;
+    return difficulty == std::numeric_limits<int32_t>::max() ? difficulty : difficulty + 1;
 }
 
 void DebugOptions::SetSetDifficulty(int32_t value) {
@@ -101,11 +107,11 @@ void DebugOptions::SetSetSharpness(float value) {
 }
 
 void DebugOptions::StoreLevel(int32_t value) {
-    level = value - 1;
+    level = OneBelow(value);
 }
 
 void DebugOptions::StoreDifficulty(int32_t value) {
-    difficulty = value - 1;
+    difficulty = OneBelow(value);
 }
 
 void DebugOptions::StoreIntensity(float value) {

@@ -8,8 +8,11 @@
 // property-changed notice before the value is stored.
 
 #include "platform/core/Component.h"
+#include "platform/services/DebugValue.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace Platform {
 class DebugPanel;
@@ -17,9 +20,34 @@ class DebugPanel;
 
 namespace Project::Scripts {
 
+// One entry of the panel: a property of its type, or an action (no type).
+struct DebugOptionEntry {
+    std::string_view name;
+    std::optional<Platform::DebugValueType> type;
+};
+
 class DebugOptions final : public Platform::Component {
 public:
     static DebugOptions* Current;
+
+    // What Register puts in the panel, known before any scene runs: scripts are checked against it.
+    static constexpr DebugOptionEntry Entries[] = {
+        {"SetLevel", Platform::DebugValueType::Int},
+        {"ChangeLevel", std::nullopt},
+        {"SetDifficulty", Platform::DebugValueType::Int},
+        {"ChangeDifficulty", std::nullopt},
+        {"SetIntensity", Platform::DebugValueType::Float},
+        {"SetSharpness", Platform::DebugValueType::Float},
+        {"EraseData", std::nullopt},
+    };
+    static constexpr const DebugOptionEntry* FindEntry(std::string_view name) {
+        for (const DebugOptionEntry& entry : Entries) {
+            if (entry.name == name) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
 
     ~DebugOptions() override;
 

@@ -13,6 +13,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/PoolManager.h"
+#include "platform/core/SafeText.h"
 #include "platform/core/TweenEngine.h"
 #include "platform/services/IHaptics.h"
 #include "platform/services/ISaveStore.h"
@@ -96,7 +97,7 @@ double ParseCurrency(std::string_view text) {
     auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
         !std::isfinite(value)) {
-        Platform::Log::Warning("saved coin count '" + std::string(text) +
+        Platform::Log::Warning("saved coin count '" + Platform::SafeText::Of(text) +
                                "' is not a number; starting from 0");
         return 0.0;
     }
@@ -327,12 +328,13 @@ const Level& GameController::CurrentLevel() const {
 }
 
 int32_t GameController::GetLevel() const {
-    return _level + 1;
+    return _level == std::numeric_limits<int32_t>::max() ? _level : _level + 1;
 }
 
 void GameController::SpawnVisitors() {
     if (visitorController != nullptr) {
-        visitorController->SpawnVisitors(CurrentLevel().index);
+        // The index of the level set up: a debug level change may have moved _level since.
+        visitorController->SpawnVisitors(_currentLevelIndex);
     }
 }
 
@@ -437,7 +439,9 @@ void GameController::LevelFailed() {
 }
 
 void GameController::AdjustDifficulty(bool increase) {
-    _difficulty = std::clamp(_difficulty + (increase ? 1 : -1), MinDifficulty, MaxDifficulty);
+    // Wide, so that a hand-edited difficulty at either end of 32 bits still steps back within bounds.
+    const int64_t stepped = static_cast<int64_t>(_difficulty) + (increase ? 1 : -1);
+    _difficulty = static_cast<int32_t>(std::clamp<int64_t>(stepped, MinDifficulty, MaxDifficulty));
 }
 
 void GameController::LevelUp() {
@@ -589,7 +593,7 @@ void GameController::LevelsBarTween(int levelIndex) {
     tweens.KillByKey(&marker);
     marker.SetLocalScale({0.45f, 0.45f, 0.0f});
     std::string& levelText = levelsBarLevelText->text;
-    levelText.assign(LevelsBarPrefix).append(std::to_string(_level + 1));
+    levelText.assign(LevelsBarPrefix).append(std::to_string(static_cast<int64_t>(_level) + 1));
     if (_currentLevelIndex == 5) {
         levelText.append(LevelsBarFinal);
     }
@@ -635,7 +639,7 @@ void GameController::LevelsBarLoseTween() {
     tweens.Scale(levelsBarRoot->GetObject(), 1.0f, 0.2f).Delay(0.7f);
     tweens.Scale(currencyCounter->GetObject(), 0.7f, 0.2f).Delay(0.7f);
     UiTweens::Alpha(*levelBarsFadeImage, 0.2f, 0.2f).Delay(0.7f);
-    levelsBarLevelText->text.assign(LevelsBarPrefix).append(std::to_string(_level + 1));
+    levelsBarLevelText->text.assign(LevelsBarPrefix).append(std::to_string(static_cast<int64_t>(_level) + 1));
 }
 
 // ---- Coin counter ----

@@ -6,6 +6,7 @@
 #include "content/NamedMaterials.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 #include "platform/graphics/MaterialLibrary.h"
 #include "platform/services/SaveStore.h"
 
@@ -26,12 +27,14 @@ GameLaunch::Records GameLaunch::LoadRecords(const Platform::MaterialLibrary& mat
 GameLaunch::Store GameLaunch::OpenStore(const GameOptions& options) {
     GameOptions::SavePath savePath = options.ResolveSavePath();
     if (!savePath.error.empty()) {
-        return {nullptr, "fuse-rally: " + savePath.error};
+        return {nullptr, savePath.error};
     }
     std::string error;
     std::unique_ptr<Platform::SaveStore> store = Platform::SaveStore::Open(savePath.path, &error);
     if (!store) {
-        return {nullptr, "fuse-rally: cannot use the save store " + savePath.path.string() + ": " + error};
+        return {nullptr, "cannot use the save store " +
+                             Platform::SafeText::Of(savePath.path.string(), Platform::SafeText::PathLimit) +
+                             ": " + error};
     }
     return {std::move(store), {}};
 }
@@ -43,15 +46,21 @@ GameLaunch::Prepared GameLaunch::Prepare(const GameOptions& options) {
         NamedMaterials::Register(materials);
         Records checked = LoadRecords(materials, options);
         if (!checked.records) {
-            return {nullptr, checked.error};
+            return {{}, {}, checked.error};
         }
     }
-    Store opened = OpenStore(options);
-    if (!opened.store) {
-        return {nullptr, opened.error};
-    }
-    std::shared_ptr<Platform::ISaveStore> store = std::move(opened.store);
+    // Filled by `open`; the engine's scene holds it from the setup on.
+    auto store = std::make_shared<std::shared_ptr<Platform::ISaveStore>>();
+    Open open = [store, options]() -> std::string {
+        Store opened = OpenStore(options);
+        *store = std::move(opened.store);
+        return opened.error;
+    };
     Setup setup = [store, options](Platform::Engine& engine) -> std::string {
+        if (!*store) {
+            Platform::Log::Error("the save store was not opened before the game");
+            return {};
+        }
         auto& materials = engine.System<Platform::MaterialLibrary>();
         NamedMaterials::Register(materials);
         Records records = LoadRecords(materials, options);
@@ -64,13 +73,13 @@ GameLaunch::Prepared GameLaunch::Prepare(const GameOptions& options) {
         }
         GameSceneSettings settings;
         settings.records = std::move(records.records);
-        settings.saveStore = store.get();
+        settings.saveStore = store->get();
         settings.resetMode = options.resetMode;
         settings.debugLevel = options.debugLevel;
         GameScene::Register(engine, std::move(settings));
         return GameScene::Name;
     };
-    return {std::move(setup), {}};
+    return {std::move(open), std::move(setup), {}};
 }
 
 GameLaunch::Setup GameLaunch::PrepareIcon(const GameOptions& options) {

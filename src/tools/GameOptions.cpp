@@ -1,5 +1,7 @@
 #include "tools/GameOptions.h"
 
+#include "tools/CommandLine.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <optional>
@@ -57,7 +59,7 @@ void GameOptions::AddTo(CLI::App& command, GameOptions& options, bool withSeed) 
         ->check(CLI::ExistingDirectory);
     if (withSeed) {
         command.add_option("--seed", options.seed, "seed of the one random generator, for a repeatable run")
-            ->check(CLI::NonNegativeNumber);
+            ->check(CommandLine::CheckSeed, "SEED");
     }
 }
 

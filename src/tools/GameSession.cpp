@@ -6,6 +6,7 @@
 #include "platform/app/HeadlessLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "platform/graphics/MaterialLibrary.h"
 #include "platform/services/ISaveStore.h"
 #include "tools/GameLaunch.h"
@@ -27,7 +28,7 @@ GameSession::Opened GameSession::Open(const GameOptions& options) {
     session->_records = std::move(records.records);
     GameLaunch::Store store = GameLaunch::OpenStore(options);
     if (!store.store) {
-        return {nullptr, store.error};
+        return {nullptr, "fuse-rally: " + store.error};
     }
     session->_store = std::move(store.store);
 
@@ -56,6 +57,25 @@ void GameSession::Start() {
     };
     GameScene::Register(*_engine, std::move(settings));
     _engine->LoadSceneNow(GameScene::Name);
+}
+
+namespace {
+
+void CollectNames(const Platform::Object& object, std::set<std::string>& names) {
+    names.insert(object.name);
+    for (const Platform::Object* child : object.Children()) {
+        CollectNames(*child, names);
+    }
+}
+
+} // namespace
+
+std::set<std::string> GameSession::ObjectNames() const {
+    std::set<std::string> names;
+    for (const Platform::Object* root : _engine->GetScene().Roots()) {
+        CollectNames(*root, names);
+    }
+    return names;
 }
 
 GameController* GameSession::Controller() const {

@@ -9,6 +9,7 @@
 #include "tools/GameOptions.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace Platform {
@@ -46,6 +47,8 @@ public:
     const GameSceneParts& Parts() const { return _parts; }
     // The latest load's controller; null before Start.
     GameController* Controller() const;
+    // The name of every object in the scene now, active or not.
+    std::set<std::string> ObjectNames() const;
     // How many times the game scene has been built: a reload makes a new controller, which may
     // well sit at the old one's address.
     int Builds() const { return _builds; }

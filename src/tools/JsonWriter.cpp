@@ -1,5 +1,7 @@
 #include "tools/JsonWriter.h"
 
+#include "platform/core/SafeText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -116,8 +118,21 @@ JsonWriter& JsonWriter::Vector(Platform::Vec3 value) {
 
 void JsonWriter::AppendQuoted(std::string& out, std::string_view value) {
     out += '"';
-    for (char c : value) {
+    for (size_t at = 0; at < value.size(); ++at) {
+        const char c = value[at];
         auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            // Well-formed UTF-8 passes through as it is; a byte that is not becomes U+FFFD, so that
+            // the line stays JSON whatever a damaged store holds.
+            const size_t length = Platform::SafeText::Utf8Length(value.substr(at));
+            if (length == 0) {
+                out += "\\ufffd";
+            } else {
+                out.append(value.substr(at, length));
+                at += length - 1;
+            }
+            continue;
+        }
         switch (c) {
         case '"':
             out += "\\\"";
@@ -140,7 +155,7 @@ void JsonWriter::AppendQuoted(std::string& out, std::string_view value) {
                 std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
                 out += escaped;
             } else {
-                out += c; // UTF-8 passes through as it is
+                out += c;
             }
         }
     }

@@ -1,7 +1,12 @@
 #include "tools/ScriptParser.h"
 
+#include "flow/DebugOptions.h"
+#include "platform/core/SafeText.h"
+#include "platform/services/DebugValue.h"
+
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace Project::Scripts {
@@ -38,15 +43,49 @@ std::vector<std::string_view> Words(std::string_view text) {
     return words;
 }
 
-// The whole word as a finite decimal number, or nothing.
+// The whole word as a finite decimal number, or nothing. A leading plus is a person's way of
+// writing a positive number; a value too small for a double is the zero it rounds to.
 std::optional<double> Number(std::string_view word) {
+    if (word.size() > 1 && word.front() == '+' && word[1] != '-' && word[1] != '+') {
+        word.remove_prefix(1);
+    }
     double value = 0.0;
     const char* end = word.data() + word.size();
     auto [stop, error] = std::from_chars(word.data(), end, value, std::chars_format::general);
+    if (error == std::errc::result_out_of_range && stop == end) {
+        // Well formed but past a double's range: strtod tells an underflow (tiny or 0) from an overflow.
+        value = std::strtod(std::string(word).c_str(), nullptr);
+        error = std::errc();
+    }
     if (error != std::errc() || stop != end || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
+}
+
+// A word of the script as a message echoes it.
+std::string Echo(std::string_view word) {
+    return Platform::SafeText::Of(word);
+}
+
+// The debug options known before the game runs: a name, and a value of its property's type.
+std::string CheckDebug(std::string_view name, std::optional<std::string_view> value) {
+    const DebugOptionEntry* entry = DebugOptions::FindEntry(name);
+    if (entry == nullptr) {
+        std::string known;
+        for (const DebugOptionEntry& candidate : DebugOptions::Entries) {
+            known += " " + std::string(candidate.name);
+        }
+        return "no debug option or action named \"" + Echo(name) + "\" (known:" + known + ")";
+    }
+    if (!entry->type) {
+        return value ? std::string(name) + " is an action and takes no value" : std::string();
+    }
+    if (value && !Platform::ParseDebugValue(*entry->type, *value)) {
+        return std::string(name) + " takes " + std::string(Platform::DebugValueTypeHint(*entry->type)) +
+               ", not \"" + Echo(*value) + "\"";
+    }
+    return {};
 }
 
 struct Verb {
@@ -113,7 +152,7 @@ std::string ReadArguments(ScriptCommand& command, std::string_view word, std::st
         if (words.size() == 3) {
             command.value = std::string(words[2]);
         }
-        return {};
+        return CheckDebug(command.name, command.value);
     case ScriptVerb::Joystick: {
         std::optional<double> x = words.size() == 3 ? Number(words[1]) : std::nullopt;
         std::optional<double> y = words.size() == 3 ? Number(words[2]) : std::nullopt;
@@ -145,7 +184,7 @@ std::string ReadArguments(ScriptCommand& command, std::string_view word, std::st
             }
         }
         if (event == nullptr) {
-            return "unknown event '" + std::string(words[1]) + "' (known: " + EventList() + ")";
+            return "unknown event '" + Echo(words[1]) + "' (known: " + EventList() + ")";
         }
         command.event = event->event;
         command.name = std::string(event->name);
@@ -170,7 +209,7 @@ std::string ReadArguments(ScriptCommand& command, std::string_view word, std::st
     }
     default:
         if (words.size() != 1) {
-            return std::string(word) + " takes nothing after it";
+            return Echo(word) + " takes nothing after it";
         }
         return {};
     }
@@ -214,7 +253,7 @@ ScriptParser::Result ScriptParser::Parse(std::string_view file, std::string_view
             }
         }
         if (verb == nullptr) {
-            return fail("unknown command '" + std::string(word) +
+            return fail("unknown command '" + Echo(word) +
                         "' (known: wait, tap, tap-at, joystick, autopilot, until, ads, pause, resume, quit, "
                         "dump, store, debug)");
         }

@@ -1,9 +1,10 @@
 #pragma once
 // Reads a scenario script: one command a line, blank lines and `#` comments ignored, words separated by
 // spaces or tabs. The whole script is checked before anything runs, so a bad line refuses the run
-// with "FILE:LINE: message" and nothing has happened. Besides each line's own form, it checks the
-// order: no tap and no `until` while the game is paused, no `joystick` while the autopilot holds it,
-// and after `quit` nothing but `dump` and `store`.
+// with "FILE:LINE: message" and nothing has happened. Besides each line's own form (a debug line's
+// name and value included, against the debug options' entries), it checks the order: no tap and no `until`
+// while the game is paused, no `joystick` while the autopilot holds it, and after `quit` nothing but `dump`
+// and `store`.
 
 #include "tools/ScriptCommand.h"
 

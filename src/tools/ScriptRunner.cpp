@@ -4,6 +4,7 @@
 #include "platform/app/HeadlessLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/SafeText.h"
 #include "platform/graphics/Camera.h"
 #include "platform/services/AdsStandIn.h"
 #include "platform/services/DebugPanel.h"
@@ -145,11 +146,12 @@ int ScriptRunner::Run(GameSession& session, std::string_view file, const std::ve
         case ScriptVerb::Tap: {
             Object* target = FindTarget(session, command.name);
             if (target == nullptr) {
-                return fail("no object named '" + command.name + "'");
+                return fail("no object named '" + Platform::SafeText::Of(command.name) + "'");
             }
             Platform::Vec2 point;
             if (!TouchPoint(session, *target, point)) {
-                return fail("'" + command.name + "' is not where a finger can touch it");
+                return fail("'" + Platform::SafeText::Of(command.name) +
+                            "' is not where a finger can touch it");
             }
             TapCanvasPoint(session, point);
             break;

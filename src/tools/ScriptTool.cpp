@@ -1,42 +1,89 @@
 #include "tools/ScriptTool.h"
 
+#include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
+#include "platform/core/TextFile.h"
 #include "tools/GameSession.h"
 #include "tools/ScriptParser.h"
 #include "tools/ScriptRunner.h"
 
 #include <CLI/CLI.hpp>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <ostream>
+#include <set>
+#include <string>
 
 namespace Project::Scripts {
+
+namespace {
+
+// Every tap names an object the game scene has: read from a scene built on its own, on a store in
+// memory, so that a tap at nothing refuses the run before the real store is opened. Objects the game
+// makes later (a reward coin) are not taps a script needs.
+std::string CheckTapTargets(const GameOptions& game, std::string_view file,
+                            const std::vector<ScriptCommand>& commands) {
+    const auto tap = [](const ScriptCommand& command) {
+        return command.verb == ScriptVerb::Tap;
+    };
+    if (std::none_of(commands.begin(), commands.end(), tap)) {
+        return {};
+    }
+    GameOptions scratch = game;
+    scratch.save = ":memory:";
+    scratch.resetMode = DataResetMode::None;
+    // The practice start's log lines are not the run's.
+    Platform::Log::Sink sink = Platform::Log::SetSink([](Platform::LogLevel, std::string_view) {});
+    std::set<std::string> names;
+    bool built = false;
+    {
+        GameSession::Opened opened = GameSession::Open(scratch);
+        if (opened.session) {
+            opened.session->Start();
+            names = opened.session->ObjectNames();
+            built = true;
+        }
+    }
+    Platform::Log::SetSink(std::move(sink));
+    if (!built) {
+        return {}; // the real start says what is wrong
+    }
+    for (const ScriptCommand& command : commands) {
+        if (tap(command) && names.count(command.name) == 0) {
+            return std::string(file) + ":" + std::to_string(command.line) + ": no object named '" +
+                   Platform::SafeText::Of(command.name) + "'";
+        }
+    }
+    return {};
+}
+
+} // namespace
 
 CLI::App* ScriptTool::Add(CLI::App& app, Options& options) {
     CLI::App* script =
         app.add_subcommand("script", "run a scenario script headless; prints state snapshots as JSON lines");
-    script->add_option("FILE", options.file, "the script: one command a line, # comments")->required();
+    script
+        ->add_option("FILE", options.file,
+                     "the script: one command a line, # comments; - reads standard input")
+        ->required();
     GameOptions::AddTo(*script, options.game, true);
     return script;
 }
 
 int ScriptTool::Run(const Options& options, std::ostream& out, std::ostream& err) {
-    std::error_code ignored;
-    std::ifstream input;
-    if (std::filesystem::is_regular_file(options.file, ignored)) {
-        input.open(options.file, std::ios::binary);
-    }
-    std::string text;
-    if (input) {
-        text.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
-    }
-    if (!input.is_open() || input.bad()) {
-        err << "fuse-rally: cannot read the script " << options.file << '\n';
+    const std::string shownName = Platform::SafeText::Of(options.file, Platform::SafeText::PathLimit);
+    Platform::TextFile::Result read =
+        Platform::TextFile::Read(options.file, MaxScriptBytes, Platform::TextFile::Kind::AnyReadable);
+    if (!read.text) {
+        err << "fuse-rally: cannot read the script " << shownName << ": " << read.error << '\n';
         return 2;
     }
-    ScriptParser::Result script = ScriptParser::Parse(options.file, text);
+    ScriptParser::Result script = ScriptParser::Parse(shownName, *read.text);
     if (!script.ok) {
         err << script.error << '\n';
+        return 2;
+    }
+    if (std::string refused = CheckTapTargets(options.game, shownName, script.commands); !refused.empty()) {
+        err << refused << '\n';
         return 2;
     }
     GameSession::Opened opened = GameSession::Open(options.game);
@@ -45,7 +92,7 @@ int ScriptTool::Run(const Options& options, std::ostream& out, std::ostream& err
         return 2;
     }
     opened.session->Start();
-    return ScriptRunner::Run(*opened.session, options.file, script.commands, out, err);
+    return ScriptRunner::Run(*opened.session, shownName, script.commands, out, err);
 }
 
 } // namespace Project::Scripts

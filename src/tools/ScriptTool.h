@@ -1,12 +1,14 @@
 #pragma once
-// `fuse-rally script FILE [--seed N] [--save FILE] [--reset-mode ...] [--debug-level N] [--content DIR]`:
-// a scenario script run headless, its `dump` and `store` lines on standard output. The script is read
-// and checked, then the records, and only then is the save store opened: a refused run changes
-// nothing on disk. Exit status 0, or 2 with one line on standard error for a bad script, bad records
-// or a store that cannot be used.
+// `fuse-rally script FILE|- [--seed N] [--save FILE] [--reset-mode ...] [--debug-level N] [--content DIR]`:
+// a scenario script run headless, its `dump` and `store` lines on standard output. The script (any
+// readable file, a pipe included, or standard input for -) is read and checked, its debug lines
+// against the debug options and its taps against a game scene built on a store in memory, then the
+// records; only then is the save store opened: a refused run changes nothing on disk. Exit status 0,
+// or 2 with one line on standard error for a bad script, bad records or a store that cannot be used.
 
 #include "tools/GameOptions.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -18,6 +20,9 @@ namespace Project::Scripts {
 
 class ScriptTool {
 public:
+    // A script of a few thousand lines is a few hundred kilobytes.
+    static constexpr size_t MaxScriptBytes = 4 * 1024 * 1024;
+
     struct Options {
         std::string file;
         GameOptions game;

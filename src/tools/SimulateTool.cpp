@@ -1,6 +1,7 @@
 #include "tools/SimulateTool.h"
 
 #include "flow/GameController.h"
+#include "tools/CommandLine.h"
 #include "tools/JsonWriter.h"
 #include "tools/Simulation.h"
 
@@ -123,8 +124,9 @@ CLI::App* SimulateTool::Add(CLI::App& app, Options& options) {
                      "A-B: cycle the matches through these difficulties")
         ->excludes(fixed);
     simulate->add_option("--skill", options.skill, "the autopilot's skill, 0 (hopeless) to 1 (default 0.8)")
-        ->check(CLI::Range(0.0f, 1.0f));
-    simulate->add_option("--seed", options.seed, "seed of the run (default 1)");
+        ->check(CommandLine::CheckSkill, "SKILL");
+    simulate->add_option("--seed", options.seed, "seed of the run (default 1)")
+        ->check(CommandLine::CheckSeed, "SEED");
     simulate->add_flag("--json", options.json, "JSON lines instead of text");
     simulate
         ->add_option("--content", options.content,

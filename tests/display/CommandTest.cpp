@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -164,6 +165,98 @@ TEST_F(WindowedCommand, RefusalsAreOneLineAndExitTwo) {
         EXPECT_EQ(Lines(run.errors), 1) << run.errors;
         EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
         EXPECT_FALSE(std::filesystem::exists(out)) << "nothing written by a refused run";
+    }
+}
+
+std::string Bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Everything that can refuse a run is checked before the save store is opened: the options, the
+// records, the display, the whole script. A refused run creates no store and no folder for it, and
+// leaves a store that is there byte for byte as it was.
+TEST_F(WindowedCommand, ARefusedRunLeavesTheSaveStoreAsItWas) {
+    const char* noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+    struct Case {
+        const char* environment;
+        const char* arguments; // SAVE and OUT are filled in
+        const char* says;
+    };
+    const Case cases[] = {
+        {noDisplay, "play --save SAVE", "no display was found"},
+        {noDisplay, "screenshot --out OUT --save SAVE", "no display was found"},
+        {noDisplay, "--save SAVE", "no display was found"},
+        {"", "screenshot --size 0x0 --out OUT --save SAVE", "--size"},
+        {"", "screenshot --size 4294967836x960 --out OUT --save SAVE", "--size"},
+        {"", "screenshot --save SAVE", "--out"},
+        {"", "screenshot --out /nonexistent-folder/shot.png --save SAVE", "/nonexistent-folder"},
+        {"", "play --autopilot nan --save SAVE", "--autopilot"},
+        {"", "screenshot --autopilot inf --out OUT --save SAVE", "--autopilot"},
+        {"", "play --reset-mode some --save SAVE", "--reset-mode"},
+        {"printf 'dump\\ndebug Bogus\\n' |", "script - --save SAVE", "-:2: no debug option or action named"},
+        {"printf 'debug SetLevel abc\\n' |", "script /dev/stdin --save SAVE",
+         "SetLevel takes a whole number"},
+        {"printf 'wait 1\\ntap noSuchThing\\n' |", "script - --save SAVE",
+         "-:2: no object named 'noSuchThing'"},
+        {"", "script /dev/zero --save SAVE", "is larger than"},
+        {"", "simulate --seed -1", "--seed"},
+        {"", "simulate --seed 18446744073709551616", "--seed"},
+        {"", "simulate --skill nan", "--skill"},
+    };
+    const std::filesystem::path fresh = folder / "fresh" / "save.db";
+    const std::filesystem::path kept = folder / "kept.db";
+    CommandRun made = Command("printf 'pause\\n' |", "script - --save " + kept.string());
+    ASSERT_EQ(made.status, 0) << made.errors;
+    const std::string before = Bytes(kept);
+    ASSERT_FALSE(before.empty());
+    for (const Case& c : cases) {
+        for (const auto& save : {fresh, kept}) {
+            std::string arguments = c.arguments;
+            for (auto [word, value] : {std::pair<std::string, std::string>{"SAVE", save.string()},
+                                       std::pair<std::string, std::string>{"OUT", Out("refused.png")}}) {
+                if (auto at = arguments.find(word); at != std::string::npos) {
+                    arguments.replace(at, word.size(), value);
+                }
+            }
+            SCOPED_TRACE(std::string(c.environment) + " " + arguments);
+            CommandRun run = Command(c.environment, arguments);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(Lines(run.errors), 1) << run.errors;
+            EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+            EXPECT_FALSE(std::filesystem::exists(fresh.parent_path())) << "no folder made for the store";
+            EXPECT_EQ(Bytes(kept), before) << "the store is as it was";
+        }
+    }
+}
+
+TEST_F(WindowedCommand, AStoreThatCannotBeUsedIsNamedOnce) {
+    CommandRun run = Command("timeout 20", "play --save " + folder.string());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(Lines(run.errors), 1) << run.errors;
+    EXPECT_EQ(run.errors.rfind("fuse-rally: cannot use the save store " + folder.string(), 0), 0u)
+        << run.errors;
+}
+
+// A script can come from a pipe: standard input as "-", or any readable file such as /dev/stdin.
+TEST_F(WindowedCommand, AScriptReadsFromAPipe) {
+    for (const char* file : {"-", "/dev/stdin"}) {
+        SCOPED_TRACE(file);
+        std::string save = Out("piped.db");
+        std::string line = "printf 'dump\\nstore\\n' | " FUSE_RALLY_BINARY " script " + std::string(file) +
+                           " --save " + save + " 2>/dev/null";
+        FILE* pipe = popen(line.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        std::array<char, 4096> buffer{};
+        while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
+            out += buffer.data();
+        }
+        int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(Lines(out), 2) << out;
+        EXPECT_NE(out.find("\"LEVEL\""), std::string::npos) << out;
     }
 }
 

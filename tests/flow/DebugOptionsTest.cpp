@@ -8,6 +8,7 @@
 #include "support/GameFixture.h"
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,42 @@ TEST_F(DebugOptionsTest, ThePanelListsThePropertiesAndActionsByCategory) {
     EXPECT_TRUE(Panel().ActionsIn("HAPTIC").empty());
     EXPECT_TRUE(Panel().PropertiesIn("DATA").empty());
     EXPECT_EQ(names(Panel().ActionsIn("DATA")), Names{"EraseData"});
+}
+
+TEST_F(DebugOptionsTest, TheEntriesKnownBeforeAnySceneAreTheOnesThePanelHolds) {
+    StartGame();
+    size_t registered = Panel().Properties().size() + Panel().Actions().size();
+    EXPECT_EQ(registered, std::size(DebugOptions::Entries));
+    for (const auto& entry : DebugOptions::Entries) {
+        SCOPED_TRACE(std::string(entry.name));
+        const Platform::DebugProperty* property = Panel().FindProperty(entry.name);
+        if (entry.type) {
+            ASSERT_NE(property, nullptr);
+            EXPECT_EQ(property->type, *entry.type);
+        } else {
+            EXPECT_EQ(property, nullptr);
+            EXPECT_NE(Panel().FindAction(entry.name), nullptr);
+        }
+    }
+}
+
+TEST_F(DebugOptionsTest, LevelAndDifficultyAtTheEndsOf32BitsStayInThem) {
+    StartGame();
+    struct Case {
+        int32_t entered;
+        int32_t shown; // read back
+    };
+    for (const Case& c : {Case{-2147483647 - 1, -2147483647}, Case{2147483647, 2147483647}, Case{0, 0}}) {
+        SCOPED_TRACE(c.entered);
+        ASSERT_TRUE(Panel().Set("SetLevel", c.entered).ok);
+        EXPECT_EQ(Options().GetSetLevel(), c.shown);
+        ASSERT_TRUE(Panel().Set("SetDifficulty", c.entered).ok);
+        EXPECT_EQ(Options().GetSetDifficulty(), c.shown);
+    }
+    ASSERT_TRUE(Panel().Set("SetDifficulty", -2147483647 - 1).ok);
+    ASSERT_TRUE(Panel().Run("ChangeDifficulty").ok);
+    game.controller->LevelCompleted();
+    EXPECT_EQ(game.controller->GetState().difficulty, 0) << "a won match steps back within the bounds";
 }
 
 struct NoticeCase {

@@ -268,6 +268,9 @@ TEST_F(LevelSetup, TheDifficultyMovesOneStepPerMatchWithinItsBounds) {
         // Set outside by the debug tool, it comes back within the bounds at the next decided match.
         {14, false, 10},
         {-3, true, 0},
+        // A hand-edited record at either end of 32 bits steps back within them without overflow.
+        {2147483647, true, 10},
+        {-2147483647 - 1, false, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::to_string(test.stored) + (test.won ? " won" : " lost"));

@@ -4,9 +4,11 @@
 
 #include "tools/GameOptions.h"
 #include "tools/ScriptTool.h"
+#include "tools/SimulateTool.h"
 
 #include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,9 +91,73 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"script", "a.txt", "--debug-level", "0"}, "--debug-level"},
                       BadLine{{"script", "a.txt", "--debug-level", "two"}, "--debug-level"},
                       BadLine{{"script", "a.txt", "--seed", "-1"}, "--seed"},
+                      BadLine{{"script", "a.txt", "--seed", "18446744073709551616"}, "is not a seed"},
+                      BadLine{{"script", "a.txt", "--seed", "1e3"}, "is not a seed"},
+                      BadLine{{"script", "a.txt", "--reset-mode", "\x1b[2Jall"}, "'\\x1b[2Jall'"},
                       BadLine{{"script", "a.txt", "--save", ""}, "--save"},
                       BadLine{{"script", "a.txt", "--content", "/no/such/folder/anywhere"}, "--content"},
                       BadLine{{"script", "a.txt", "--colour"}, "--colour"}));
+
+// The checks shared by every command: a seed that neither wraps nor saturates, a skill that is a
+// finite number, a picture size that fits.
+TEST(CommandLineChecks, SeedsSkillsAndSizes) {
+    for (const char* seed : {"0", "1", "18446744073709551615"}) {
+        EXPECT_EQ(CommandLine::CheckSeed(seed), "") << seed;
+    }
+    for (const char* seed :
+         {"-1", "+1", "18446744073709551616", "99999999999999999999999", "", " 1", "0x10", "1.0"}) {
+        EXPECT_NE(CommandLine::CheckSeed(seed), "") << seed;
+    }
+    for (const char* skill : {"0", "1", "0.8", "+0.5", "1e-3"}) {
+        EXPECT_EQ(CommandLine::CheckSkill(skill), "") << skill;
+    }
+    for (const char* skill : {"nan", "NaN", "inf", "-inf", "1.01", "-0.1", "", "high", "+-1"}) {
+        EXPECT_NE(CommandLine::CheckSkill(skill), "") << skill;
+    }
+    struct SizeCase {
+        const char* text;
+        int width; // 0: refused
+        int height;
+    };
+    for (const SizeCase& c :
+         {SizeCase{"540x960", 540, 960}, SizeCase{"1x16384", 1, 16384}, SizeCase{"0x0", 0, 0},
+          SizeCase{"4294967836x960", 0, 0}, SizeCase{"16385x10", 0, 0}, SizeCase{"-540x960", 0, 0},
+          SizeCase{"540x", 0, 0}, SizeCase{"540x960x", 0, 0}, SizeCase{"540 x 960", 0, 0},
+          SizeCase{"wide", 0, 0}}) {
+        SCOPED_TRACE(c.text);
+        std::optional<CommandLine::Size> size = CommandLine::ParseSize(c.text);
+        ASSERT_EQ(size.has_value(), c.width != 0);
+        if (size) {
+            EXPECT_EQ(size->width, c.width);
+            EXPECT_EQ(size->height, c.height);
+        }
+    }
+}
+
+TEST(SimulateCommandLine, RefusesSeedsAndSkillsThatAreNoNumbersInRange) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"simulate", "--seed", "-1"},
+                                          {"simulate", "--seed", "18446744073709551616"},
+                                          {"simulate", "--skill", "nan"},
+                                          {"simulate", "--skill", "2"}}) {
+        SCOPED_TRACE(args[1] + " " + args[2]);
+        CLI::App app{"test"};
+        SimulateTool::Options options;
+        SimulateTool::Add(app, options);
+        CommandLine::UseOneLineErrors(app);
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        std::ostringstream out;
+        std::ostringstream err;
+        int status = -1;
+        try {
+            app.parse(reversed);
+        } catch (const CLI::ParseError& error) {
+            status = CommandLine::Exit(app, error, out, err);
+        }
+        EXPECT_EQ(status, 2);
+        EXPECT_NE(err.str().find(args[1]), std::string::npos) << err.str();
+        EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
+    }
+}
 
 TEST(ScriptCommandLine, HelpIsNoError) {
     ScriptTool::Options options;

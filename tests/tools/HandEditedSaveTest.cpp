@@ -123,6 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const JsonValue& s) {
                                    EXPECT_EQ(s["currency"].number, 0.0);
                                }},
+                      // What the warning echoes is escaped: no terminal sees the file's raw bytes.
+                      HandEdit{"TerminalEscapesInTheCoins", "CURRENCY",
+                               "char(27) || '[2J' || CAST(x'ff00' AS TEXT) || 'coins'",
+                               "coin count '\\x1b[2J\\xff\\x00coins'",
+                               [](const JsonValue& s) {
+                                   EXPECT_EQ(s["currency"].number, 0.0);
+                               }},
                       HandEdit{"WordForASetting", "SOUNDON", "'loud'", "not an integer",
                                [](const JsonValue& s) {
                                    EXPECT_TRUE(s["settings"]["sound"].boolean);

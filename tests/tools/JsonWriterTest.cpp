@@ -36,6 +36,28 @@ TEST(JsonWriter, EscapesWhatAStringCannotHoldAndKeepsUtf8) {
     EXPECT_EQ(back->text, "say \"hi\"\\\n\t\x01 caf\xC3\xA9");
 }
 
+// A damaged store may hold any bytes: the line stays JSON, and what is valid stays as it was.
+TEST(JsonWriter, BytesThatAreNotUtf8BecomeTheReplacementCharacter) {
+    struct Case {
+        std::string in;
+        std::string out; // between the quotes
+    };
+    const Case cases[] = {
+        {"LEVE\xff", "LEVE\\ufffd"},
+        {"\xc3", "\\ufffd"},                                // cut short
+        {"\xc0\xaf", "\\ufffd\\ufffd"},                     // an overlong slash
+        {"\xed\xa0\x80", "\\ufffd\\ufffd\\ufffd"},          // a surrogate
+        {"\xf0\x9f\x92\xa3 bomb", "\xf0\x9f\x92\xa3 bomb"}, // valid: kept byte for byte
+        {"caf\xc3\xa9\x80", "caf\xc3\xa9\\ufffd"},
+    };
+    for (const Case& c : cases) {
+        JsonWriter json;
+        json.String(c.in);
+        EXPECT_EQ(json.Text(), "\"" + c.out + "\"");
+        EXPECT_TRUE(ToolsTest::JsonValue::Parse(json.Text())) << json.Text();
+    }
+}
+
 struct NumberCase {
     double value;
     bool asFloat;

@@ -54,7 +54,7 @@ std::string TitleOf(int level, const Level& record) {
 }
 
 TEST(LevelProgression, SixWonLevelsThenALostOneRetried) {
-    Simulation::Opened opened = Simulation::Open({1.0f, 8, {}});
+    Simulation::Opened opened = Simulation::Open({1.0f, 9, {}});
     ASSERT_TRUE(opened.simulation) << opened.error;
     Simulation& simulation = *opened.simulation;
     const auto& levels = simulation.Session().Records().levels;
@@ -85,7 +85,7 @@ TEST(LevelProgression, SixWonLevelsThenALostOneRetried) {
     simulation.Session().GetEngine().System<Autopilot>().SetSkill(0.0f);
     Simulation::Match lost = simulation.PlayMatch(10);
     ASSERT_FALSE(lost.stuck) << lost.stuckReason;
-    ASSERT_FALSE(lost.playerWon);
+    ASSERT_FALSE(lost.playerWon) << lost.playerTotal << "-" << lost.opponentTotal;
     EXPECT_EQ(lost.level, 7);
     EXPECT_DOUBLE_EQ(Look(simulation).currency, coins);
 

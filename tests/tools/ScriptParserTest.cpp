@@ -101,6 +101,50 @@ TEST(ScriptParser, SkipsAByteOrderMarkBeforeTheFirstCommand) {
     EXPECT_EQ(script.commands[0].verb, ScriptVerb::Dump);
 }
 
+// Numbers as a person writes them: a leading plus, and a value so small it rounds to zero.
+TEST(ScriptParser, NumbersInRangeAreTakenHoweverTheyAreWritten) {
+    struct Case {
+        const char* line;
+        float x;
+        float y;
+    };
+    for (const Case& c : {Case{"joystick +1 0", 1.0f, 0.0f}, Case{"joystick +0.5 -0.5", 0.5f, -0.5f},
+                          Case{"joystick 1e-400 0", 0.0f, 0.0f}, Case{"joystick -1e-400 +0", 0.0f, 0.0f},
+                          Case{"tap-at +10 -2.5e1", 10.0f, -25.0f}}) {
+        SCOPED_TRACE(c.line);
+        ScriptParser::Result script = ScriptParser::Parse("s.txt", c.line);
+        ASSERT_TRUE(script.ok) << script.error;
+        ASSERT_EQ(script.commands.size(), 1u);
+        EXPECT_EQ(script.commands[0].point.x, c.x);
+        EXPECT_EQ(script.commands[0].point.y, c.y);
+    }
+    ScriptParser::Result wait = ScriptParser::Parse("s.txt", "wait +1.5\nautopilot +1");
+    ASSERT_TRUE(wait.ok) << wait.error;
+    EXPECT_EQ(wait.commands[0].seconds, 1.5);
+    EXPECT_EQ(wait.commands[1].skill, 1.0f);
+}
+
+// Messages echo what the script holds escaped and cut, so no terminal sees its raw bytes.
+TEST(ScriptParser, ALineOfRawBytesComesBackEscapedAndCut) {
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"\x1b]0;owned\x07", "unknown command '\\x1b]0;owned\\x07'"},
+        {std::string("du\0mp", 5), "unknown command 'du\\x00mp'"},
+        {"until \xc3\x28", "unknown event '\\xc3('"},
+        {std::string(10 * 1024 * 1024, 'x'), "unknown command '" + std::string(64, 'x') + "\xE2\x80\xA6'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        ScriptParser::Result script = ScriptParser::Parse("s.txt", c.text);
+        ASSERT_FALSE(script.ok);
+        EXPECT_NE(script.error.find(c.says), std::string::npos) << script.error.substr(0, 200);
+        EXPECT_LT(script.error.size(), 400u);
+    }
+}
+
 TEST(ScriptParser, AnEmptyScriptRunsNothing) {
     ScriptParser::Result script = ScriptParser::Parse("s.txt", "# nothing here\n\n   \n");
     EXPECT_TRUE(script.ok);
@@ -150,6 +194,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"joystick 1.5 0", 1, "joystick takes two numbers from -1 to 1"},
         BadScript{"joystick 0 -2", 1, "joystick takes two numbers from -1 to 1"},
         BadScript{"joystick left up", 1, "joystick takes two numbers"},
+        BadScript{"joystick 1e400 0", 1, "joystick takes two numbers"},
+        BadScript{"joystick ++1 0", 1, "joystick takes two numbers"},
+        BadScript{"joystick +-1 0", 1, "joystick takes two numbers"},
+        BadScript{"debug Bogus", 1, "no debug option or action named \"Bogus\" (known: SetLevel"},
+        BadScript{"debug SetLevel abc", 1, "SetLevel takes a whole number from -2147483648 to 2147483647"},
+        BadScript{"debug SetDifficulty -2147483649", 1, "SetDifficulty takes a whole number"},
+        BadScript{"debug SetSharpness soft", 1, "SetSharpness takes a number"},
+        BadScript{"debug ChangeLevel now", 1, "ChangeLevel is an action and takes no value"},
         BadScript{"autopilot", 1, "autopilot takes a skill from 0 to 1, or off"},
         BadScript{"autopilot 1.2", 1, "autopilot takes a skill from 0 to 1"},
         BadScript{"autopilot -0.1", 1, "autopilot takes a skill from 0 to 1"},

@@ -5,10 +5,13 @@
 #include "JsonValue.h"
 #include "TempFolder.h"
 #include "content/ContentLoader.h"
+#include "platform/core/LogCapture.h"
 #include "platform/services/SaveStore.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -270,13 +273,6 @@ TEST_F(ScriptToolTest, ABadLineRefusesTheRunBeforeTheStoreIsTouched) {
     EXPECT_FALSE(SaveExists());
 }
 
-TEST_F(ScriptToolTest, ANameThatIsNowhereStopsTheRunAtItsLine) {
-    ScriptRun run = RunScript("dump\ntap noSuchButton\ndump\n");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.lines.size(), 1u) << "the lines before it ran";
-    EXPECT_EQ(run.err, options.file + ":2: no object named 'noSuchButton'\n");
-}
-
 TEST_F(ScriptToolTest, DebugSetsAndReadsAnOptionAndRunsAnAction) {
     ScriptRun run = RunScript("debug SetLevel 5\ndebug SetLevel\ndebug ChangeLevel\nwait 2\ndump\nstore\n");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -287,21 +283,99 @@ TEST_F(ScriptToolTest, DebugSetsAndReadsAnOptionAndRunsAnAction) {
     EXPECT_EQ(run.lines[2]["LEVEL"].text, "4");
 }
 
-TEST_F(ScriptToolTest, ABadDebugCommandStopsTheRunAtItsLine) {
+std::string Bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Whatever a script names is checked with the whole script, before the store is opened: a refused
+// run creates no store (nor its folder) and leaves an existing one byte for byte as it was.
+TEST_F(ScriptToolTest, ARefusedScriptLeavesTheDiskAsItWas) {
     struct Bad {
-        const char* line;
-        const char* says;
+        std::string script;
+        std::string says; // after "FILE:2: "
     };
-    for (const Bad& bad :
-         {Bad{"debug SetLevel five", "SetLevel takes"}, Bad{"debug NoSuchOption", "NoSuchOption"},
-          Bad{"debug EraseData 1", "takes no value"}}) {
-        ScriptRun run = RunScript(std::string("dump\n") + bad.line + "\ndump\n");
-        EXPECT_EQ(run.status, 2) << bad.line;
-        EXPECT_EQ(run.lines.size(), 1u) << bad.line << ": the line before it ran";
-        EXPECT_EQ(run.err.rfind(options.file + ":2: ", 0), 0u) << run.err;
-        EXPECT_NE(run.err.find(bad.says), std::string::npos) << run.err;
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    const Bad cases[] = {
+        {"dump\ntap noSuchThing\ndump\n", "no object named 'noSuchThing'"},
+        {"dump\ndebug Bogus\n", "no debug option or action named \"Bogus\" (known: SetLevel ChangeLevel"},
+        {"dump\ndebug SetLevel abc\n",
+         "SetLevel takes a whole number from -2147483648 to 2147483647, not \"abc\""},
+        {"dump\ndebug SetLevel 2147483648\n", "SetLevel takes a whole number"},
+        {"dump\ndebug SetIntensity nan\n", "SetIntensity takes a number"},
+        {"dump\ndebug EraseData 1\n", "EraseData is an action and takes no value"},
+        // Raw bytes come back escaped and cut.
+        {"dump\ntap \x1b[2J\x01\xff\n", "no object named '\\x1b[2J\\x01\\xff'"},
+        {"dump\nfrob\xc3\n", "unknown command 'frob\\xc3'"},
+        {"dump\n" + std::string(100000, 'w') + "\n",
+         "unknown command '" + std::string(64, 'w') + "\xE2\x80\xA6' (known:"},
+    };
+    const std::filesystem::path fresh = folder / "fresh" / "save.db";
+    const std::filesystem::path kept = folder / "kept.db";
+    options.game.save = kept.string();
+    ASSERT_EQ(RunScript("pause\n").status, 0);
+    const std::string before = Bytes(kept);
+    ASSERT_FALSE(before.empty());
+    for (const Bad& bad : cases) {
+        SCOPED_TRACE(bad.script.substr(0, 40));
+        for (const auto& save : {fresh, kept}) {
+            options.game.save = save.string();
+            ScriptRun run = RunScript(bad.script);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_TRUE(run.raw.empty()) << "nothing ran";
+            EXPECT_EQ(run.err.rfind(options.file + ":2: " + bad.says, 0), 0u) << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        }
+        EXPECT_FALSE(std::filesystem::exists(fresh.parent_path()));
+        EXPECT_EQ(Bytes(kept), before);
     }
+}
+
+// The tutorial level hands the player a bomb that hangs where it was placed until it is struck.
+TEST_F(ScriptToolTest, TheTutorialBombHangsInPlaceUntilStruck) {
+    ScriptRun run = RunScript("wait 0.5\ndump\nwait 3\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 2u);
+    for (const JsonValue& dump : run.lines) {
+        ASSERT_EQ(dump["level"].number, 1.0);
+        const JsonValue& ball = dump["ball"];
+        ASSERT_EQ(ball["position"].items.size(), 3u) << "the bomb is there";
+        EXPECT_NEAR(ball["position"].items[0].number, 0.0, 1e-4);
+        EXPECT_NEAR(ball["position"].items[1].number, 1.15, 1e-4) << "it has not fallen";
+        EXPECT_NEAR(ball["position"].items[2].number, 4.5, 1e-4);
+        for (const JsonValue& speed : ball["velocity"].items) {
+            EXPECT_EQ(speed.number, 0.0);
+        }
+    }
+}
+
+// A debug level change past the last record, within the quarter second in which a set-up still
+// fills the stands: the reload opens the all-levels-completed panel, and nothing asks for a record
+// past the end on the way.
+TEST_F(ScriptToolTest, ADebugLevelPastTheLastDuringASetUpOpensTheLastPanel) {
+    for (const char* wait : {"0", "0.05", "0.2"}) {
+        SCOPED_TRACE(wait);
+        std::filesystem::remove(folder / "save.db");
+        Platform::LogCapture log;
+        ScriptRun run =
+            RunScript(std::string("wait ") + wait +
+                      "\ndebug SetLevel 27\ndebug ChangeLevel\nuntil all-levels-completed 5\nwait 1\ndump\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.lines[0]["shown"].Contains("levelCompletedPanel"));
+        for (const auto& line : log.Lines()) {
+            EXPECT_LT(line.level, Platform::LogLevel::Warning) << line.text;
+        }
+    }
+}
+
+// Records without any level are a game with nothing left to play.
+TEST_F(ScriptToolTest, RecordsWithoutLevelsOpenTheLastPanel) {
+    folder.Write("content/outfits.toml", ContentLoader::EmbeddedOutfits());
+    folder.Write("content/levels.toml", "# no levels yet\n");
+    options.game.content = (folder / "content").string();
+    ScriptRun run = RunScript("until all-levels-completed 2\nwait 1\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_TRUE(run.lines[0]["shown"].Contains("levelCompletedPanel"));
 }
 
 TEST_F(ScriptToolTest, AScriptThatCannotBeReadIsRefused) {

@@ -33,7 +33,7 @@ void LoadScene(Engine& engine, const WindowedApp::GameSetup& setup) {
 
 } // namespace
 
-int WindowedApp::Play(const PlayOptions& options, const GameSetup& setup) {
+int WindowedApp::Play(const PlayOptions& options, const GameSetup& setup, const Ready& ready) {
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -49,6 +49,10 @@ int WindowedApp::Play(const PlayOptions& options, const GameSetup& setup) {
         Complain(error);
         return 1;
     }
+    if (std::string refused = ready ? ready() : std::string(); !refused.empty()) {
+        Complain(refused);
+        return 2;
+    }
     Engine engine;
     WindowedLoop loop(engine, *opened.window, *renderer);
     loop.StartAudio();
@@ -57,7 +61,7 @@ int WindowedApp::Play(const PlayOptions& options, const GameSetup& setup) {
     return 0;
 }
 
-int WindowedApp::Screenshot(const ScreenshotOptions& options, const GameSetup& setup) {
+int WindowedApp::Screenshot(const ScreenshotOptions& options, const GameSetup& setup, const Ready& ready) {
     auto started = std::chrono::steady_clock::now();
     WindowOptions windowOptions;
     windowOptions.width = options.width;
@@ -76,6 +80,10 @@ int WindowedApp::Screenshot(const ScreenshotOptions& options, const GameSetup& s
     if (!renderer) {
         Complain(error);
         return 1;
+    }
+    if (std::string refused = ready ? ready() : std::string(); !refused.empty()) {
+        Complain(refused);
+        return 2;
     }
     Engine engine;
     // The canvases take the picture's shape before the scene lays them out.

@@ -32,9 +32,13 @@ public:
     // Fills a new engine with the game: registers its scenes and answers the one to load. Unset,
     // or answering nothing, means the demo scene.
     using GameSetup = std::function<std::string(Engine&)>;
+    // Runs once the display has answered and before the engine is made: the last check of a command,
+    // the one that touches the disk (the game opens its save store here). A message refuses the run
+    // with status 2.
+    using Ready = std::function<std::string()>;
 
-    static int Play(const PlayOptions& options, const GameSetup& setup);
-    static int Screenshot(const ScreenshotOptions& options, const GameSetup& setup);
+    static int Play(const PlayOptions& options, const GameSetup& setup, const Ready& ready = {});
+    static int Screenshot(const ScreenshotOptions& options, const GameSetup& setup, const Ready& ready = {});
 };
 
 } // namespace Platform

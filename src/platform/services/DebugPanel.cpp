@@ -1,6 +1,7 @@
 #include "platform/services/DebugPanel.h"
 
 #include "platform/core/Assert.h"
+#include "platform/core/SafeText.h"
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@ DebugProperty MakeProperty(std::string name, std::string category, DebugValueTyp
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return "\"" + SafeText::Of(text) + "\"";
 }
 
 } // namespace
