@@ -37,6 +37,8 @@ protected:
         options.seed = 3;
         GameLaunch::Prepared prepared = GameLaunch::Prepare(options);
         ASSERT_TRUE(prepared.error.empty()) << prepared.error;
+        std::string refused = prepared.open();
+        ASSERT_TRUE(refused.empty()) << refused;
         loop = std::make_unique<WindowedLoop>(engine, *window, *renderer);
         engine.LoadSceneNow(prepared.setup(engine));
         controller = GameController::Instance;
