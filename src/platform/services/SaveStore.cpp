@@ -49,6 +49,7 @@ enum class Verdict {
 struct Inspection {
     Verdict verdict;
     std::string reason;
+    bool unwritable = false; // the header asks for a writer newer than SQLite: readable, not writable
 };
 
 std::string Quoted(const std::filesystem::path& path) {
@@ -60,8 +61,27 @@ bool IsDamage(int result) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
+// At opening, our own fixed queries fail only on what the file holds (an unsupported format, a
+// schema that cannot be), unless the file cannot be had at all just now. A damaged schema can also
+// read as "out of memory", which a store this small never runs into for real.
+bool IsPassing(int result) {
+    switch (result & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_INTERRUPT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Inspection Failed(sqlite3* db, int result, Verdict damaged) {
-    return {IsDamage(result) ? damaged : Verdict::Unusable, sqlite3_errmsg(db)};
+    return {IsDamage(result) || !IsPassing(result) ? damaged : Verdict::Unusable, sqlite3_errmsg(db)};
 }
 
 // Runs a query whose first column of its first row is the answer.
@@ -86,6 +106,22 @@ int QueryFirst(sqlite3* db, const char* sql, int64_t* number, std::string* text 
     return result;
 }
 
+// The quick check misses a key that no longer matches its index, the damage a cut file shows; the
+// whole check is cheap on a store this small.
+Inspection CheckIntegrity(sqlite3* db, Verdict damaged) {
+    std::string check;
+    int64_t ignored = 0;
+    const int result = QueryFirst(db, "PRAGMA integrity_check(1)", &ignored, &check);
+    if (result != SQLITE_OK) {
+        return Failed(db, result, damaged);
+    }
+    if (check != "ok") {
+        std::replace(check.begin(), check.end(), '\n', ' '); // the warning stays one line
+        return {damaged, check};
+    }
+    return {Verdict::Ours, {}};
+}
+
 Inspection Inspect(sqlite3* db) {
     int64_t applicationId = 0;
     int64_t schemaVersion = 0;
@@ -101,7 +137,8 @@ Inspection Inspect(sqlite3* db) {
         return Failed(db, result, Verdict::Damaged);
     }
     if (applicationId == 0 && schemaVersion == 0 && objects == 0) {
-        return {Verdict::Fresh, {}};
+        Inspection empty = CheckIntegrity(db, Verdict::Damaged);
+        return empty.verdict == Verdict::Ours ? Inspection{Verdict::Fresh, {}} : empty;
     }
     if (applicationId != SaveStore::ApplicationId || schemaVersion != SaveStore::SchemaVersion) {
         return {Verdict::Damaged, "application id " + std::to_string(applicationId) + ", version " +
@@ -124,19 +161,7 @@ Inspection Inspect(sqlite3* db) {
         return {Verdict::Damaged, "no table of keys and values"};
     }
 
-    // The quick check misses a key that no longer matches its index, the damage a cut file shows; the
-    // whole check is cheap on a store this small.
-    std::string check;
-    int64_t ignored = 0;
-    result = QueryFirst(db, "PRAGMA integrity_check(1)", &ignored, &check);
-    if (result != SQLITE_OK) {
-        return Failed(db, result, Verdict::Broken);
-    }
-    if (check != "ok") {
-        std::replace(check.begin(), check.end(), '\n', ' '); // the warning stays one line
-        return {Verdict::Broken, check};
-    }
-    return {Verdict::Ours, {}};
+    return CheckIntegrity(db, Verdict::Broken);
 }
 
 // Ours here means only that nothing in the first bytes speaks against the file.
@@ -166,7 +191,8 @@ Inspection InspectHeader(const std::filesystem::path& file) {
     if (std::string_view(header.data(), Magic.size()) != Magic) {
         return {Verdict::Damaged, "not an SQLite database"};
     }
-    return {Verdict::Ours, {}};
+    constexpr int WriteVersion = 18; // 1 or 2, for the rollback journal and the write-ahead log
+    return {Verdict::Ours, {}, header[WriteVersion] != 1 && header[WriteVersion] != 2};
 }
 
 int ExecuteOn(sqlite3* db, const char* sql, std::string* reason) {
@@ -201,7 +227,7 @@ sqlite3* Connect(const std::string& name, std::string* reason) {
     return db;
 }
 
-bool Initialise(sqlite3* db, std::string* reason) {
+int Initialise(sqlite3* db, std::string* reason) {
     // One transaction, so that a crash never leaves our marks on a file without its table.
     const std::string marks = "PRAGMA application_id = " + std::to_string(SaveStore::ApplicationId) +
                               "; PRAGMA user_version = " + std::to_string(SaveStore::SchemaVersion) + ";";
@@ -209,11 +235,11 @@ bool Initialise(sqlite3* db, std::string* reason) {
         "BEGIN IMMEDIATE;" + marks +
         "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
         "COMMIT;";
-    if (ExecuteOn(db, sql.c_str(), reason) != SQLITE_OK) {
+    const int result = ExecuteOn(db, sql.c_str(), reason);
+    if (result != SQLITE_OK) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
     }
-    return true;
+    return result;
 }
 
 std::string UtcStamp() {
@@ -446,11 +472,15 @@ std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& file, st
     // SQLite would act on a journal lying beside a file that is not its own: judge the header first.
     Inspection inspection = inMemory ? Inspection{Verdict::Ours, {}} : InspectHeader(file);
     if (inspection.verdict == Verdict::Ours) {
+        const bool unwritable = inspection.unwritable;
         db = Connect(file.string(), &reason);
         if (db == nullptr) {
             return fail(reason);
         }
         inspection = Inspect(db);
+        if (unwritable && (inspection.verdict == Verdict::Ours || inspection.verdict == Verdict::Fresh)) {
+            inspection = {Verdict::Broken, "a file format that cannot be written"};
+        }
     }
     if (inspection.verdict == Verdict::Unusable) {
         return fail(inspection.reason);
@@ -473,7 +503,7 @@ std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& file, st
         if (db == nullptr) {
             return fail(reason);
         }
-        if (!Initialise(db, &reason)) {
+        if (Initialise(db, &reason) != SQLITE_OK) {
             return fail(reason);
         }
         if (salvage && (ExecuteOn(db, "BEGIN IMMEDIATE", &reason) != SQLITE_OK ||
@@ -483,7 +513,7 @@ std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& file, st
         Log::Warning("save store: " + Quoted(file) + " is not a readable save store (" + inspection.reason +
                      "); moved it to " + Quoted(moved) + " and started a new store" +
                      Salvaged(salvage ? salvage->Count() : 0));
-    } else if (inspection.verdict == Verdict::Fresh && !Initialise(db, &reason)) {
+    } else if (inspection.verdict == Verdict::Fresh && Initialise(db, &reason) != SQLITE_OK) {
         return fail(reason);
     }
 
@@ -563,7 +593,7 @@ bool SaveStore::Repair(const std::string& reason) {
         return false;
     }
     _db = Connect(_path.string(), &why);
-    if (_db == nullptr || !Initialise(_db, &why) || !Prepare(&why)) {
+    if (_db == nullptr || Initialise(_db, &why) != SQLITE_OK || !Prepare(&why)) {
         Break(why);
         return false;
     }

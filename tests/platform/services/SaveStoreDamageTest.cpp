@@ -73,6 +73,9 @@ TEST_F(SaveStoreDamage, DamageFoundAtOpeningIsKeptAsideWithOneWarningAndTheStore
              bytes[17] = '\x03';
          },
          false},
+        // Versions that only a newer SQLite could read, or write.
+        {"a header asking for a newer reader", [](std::string& bytes) { bytes[19] = '\x03'; }, false},
+        {"a header asking for a newer writer", [](std::string& bytes) { bytes[18] = '\x03'; }, true},
         {"a flipped byte in the table page's header",
          [](std::string& bytes) { bytes[TablePage * PageSize] ^= '\xff'; }, false},
         {"a flipped byte in the index page's header",
