@@ -3,6 +3,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/services/SaveSalvage.h"
+#include "platform/services/SaveStoreFile.h"
 
 #include <algorithm>
 #include <array>
@@ -22,9 +23,9 @@ namespace Platform {
 
 namespace {
 
+using File = SaveStoreFile;
+
 constexpr std::string_view MemoryPath = ":memory:";
-// Files SQLite keeps beside a database; they belong to it and move with it.
-constexpr std::array<std::string_view, 3> CompanionSuffixes = {"-journal", "-wal", "-shm"};
 
 // Clears a statement for its next use however the caller leaves it. It names the member, because a
 // repair on the way prepares the statement anew.
@@ -51,10 +52,6 @@ struct Inspection {
     std::string reason;
     bool unwritable = false; // the header asks for a writer newer than SQLite: readable, not writable
 };
-
-std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
-}
 
 bool IsDamage(int result) {
     const int primary = result & 0xff;
@@ -242,136 +239,6 @@ int Initialise(sqlite3* db, std::string* reason) {
     return result;
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::array<char, 32> text{};
-    std::size_t length = std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%SZ", &utc);
-    return std::string(text.data(), length);
-}
-
-bool Taken(const std::filesystem::path& path) {
-    std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
-    std::filesystem::path result = path;
-    result += std::string(suffix);
-    return result;
-}
-
-std::filesystem::path FreeDamagedName(const std::filesystem::path& file) {
-    const std::filesystem::path base = WithSuffix(file, ".damaged-" + UtcStamp());
-    auto free = [](const std::filesystem::path& candidate) {
-        if (Taken(candidate)) {
-            return false;
-        }
-        for (std::string_view suffix : CompanionSuffixes) {
-            if (Taken(WithSuffix(candidate, suffix))) {
-                return false;
-            }
-        }
-        return true;
-    };
-    std::filesystem::path candidate = base;
-    for (int counter = 1; !free(candidate); ++counter) {
-        candidate = WithSuffix(base, "-" + std::to_string(counter));
-    }
-    return candidate;
-}
-
-// Renames the file and its companions; those moved before a failure are moved back.
-bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& target, std::string* reason) {
-    std::vector<std::string_view> moved;
-    std::error_code failure;
-    std::filesystem::rename(file, target, failure);
-    if (failure) {
-        *reason = "cannot move " + Quoted(file) + " aside to " + Quoted(target) + ": " + failure.message();
-        return false;
-    }
-    // A journal left behind would be applied to, or deleted by, the fresh store.
-    for (std::string_view suffix : CompanionSuffixes) {
-        const std::filesystem::path companion = WithSuffix(file, suffix);
-        if (!Taken(companion)) {
-            continue;
-        }
-        std::filesystem::rename(companion, WithSuffix(target, suffix), failure);
-        if (failure) {
-            *reason = "cannot move " + Quoted(companion) + " aside: " + failure.message();
-            std::error_code ignored;
-            for (std::string_view back : moved) {
-                std::filesystem::rename(WithSuffix(target, back), WithSuffix(file, back), ignored);
-            }
-            std::filesystem::rename(target, file, ignored);
-            return false;
-        }
-        moved.push_back(suffix);
-    }
-    return true;
-}
-
-// Whatever sits at the place but a regular file is refused before anything opens it: a device would
-// be renamed or written, a pipe would block the read for ever.
-std::string RegularOrAbsent(const std::filesystem::path& file) {
-    auto check = [](const std::filesystem::path& path) -> std::string {
-        std::error_code failure;
-        const std::filesystem::file_status status = std::filesystem::status(path, failure);
-        if (status.type() == std::filesystem::file_type::not_found) {
-            return {};
-        }
-        if (failure) {
-            return Quoted(path) + ": " + failure.message();
-        }
-        if (status.type() != std::filesystem::file_type::regular) {
-            return Quoted(path) + " is not a regular file";
-        }
-        return {};
-    };
-    std::string reason = check(file);
-    for (std::string_view suffix : CompanionSuffixes) {
-        if (reason.empty()) {
-            reason = check(WithSuffix(file, suffix));
-        }
-    }
-    return reason;
-}
-
-// The folders leading to `file` that do not exist yet, the deepest last.
-std::vector<std::filesystem::path> MissingFolders(const std::filesystem::path& file) {
-    std::vector<std::filesystem::path> missing;
-    for (std::filesystem::path folder = file.parent_path(); !folder.empty() && !Taken(folder);
-         folder = folder.parent_path()) {
-        missing.insert(missing.begin(), folder);
-        if (folder == folder.parent_path()) {
-            break;
-        }
-    }
-    return missing;
-}
-
-std::string Usable(const std::filesystem::path& file) {
-    std::filesystem::path folder = file.parent_path();
-    if (!folder.empty()) {
-        std::error_code failure;
-        std::filesystem::create_directories(folder, failure);
-        if (failure) {
-            return "cannot create the folder " + Quoted(folder) + ": " + failure.message();
-        }
-    } else {
-        folder = ".";
-    }
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        return "cannot write in the folder " + Quoted(folder) + ": " + std::strerror(errno);
-    }
-    std::error_code ignored;
-    if (std::filesystem::exists(file, ignored) && ::access(file.c_str(), R_OK | W_OK) != 0) {
-        return "cannot read and write the file: " + std::string(std::strerror(errno));
-    }
-    return {};
-}
-
 int32_t ClampToInt(std::string_view key, int64_t value, std::string_view shown) {
     constexpr int64_t Min = std::numeric_limits<int32_t>::min();
     constexpr int64_t Max = std::numeric_limits<int32_t>::max();
@@ -399,42 +266,6 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column) {
     return {reinterpret_cast<const char*>(chars), static_cast<std::size_t>(length)};
 }
 
-// Takes back what a refused opening made, so that it leaves the disk as it found it.
-class OpeningTrail {
-public:
-    explicit OpeningTrail(const std::filesystem::path& file)
-        : _file(file), _existed(Taken(file)), _folders(MissingFolders(file)) {}
-
-    void MovedAside(const std::filesystem::path& target) { _movedTo = target; }
-
-    void Undo() const {
-        std::error_code ignored;
-        if (!_existed || !_movedTo.empty()) {
-            for (std::string_view suffix : CompanionSuffixes) {
-                std::filesystem::remove(WithSuffix(_file, suffix), ignored);
-            }
-            std::filesystem::remove(_file, ignored);
-        }
-        if (!_movedTo.empty()) {
-            std::filesystem::rename(_movedTo, _file, ignored);
-            for (std::string_view suffix : CompanionSuffixes) {
-                if (Taken(WithSuffix(_movedTo, suffix))) {
-                    std::filesystem::rename(WithSuffix(_movedTo, suffix), WithSuffix(_file, suffix), ignored);
-                }
-            }
-        }
-        for (auto folder = _folders.rbegin(); folder != _folders.rend(); ++folder) {
-            std::filesystem::remove(*folder, ignored); // only when empty
-        }
-    }
-
-private:
-    std::filesystem::path _file;
-    bool _existed;
-    std::vector<std::filesystem::path> _folders;
-    std::filesystem::path _movedTo;
-};
-
 std::string Salvaged(std::size_t count) {
     return count == 0   ? std::string()
            : count == 1 ? std::string(" with the 1 key that still reads")
@@ -445,11 +276,11 @@ std::string Salvaged(std::size_t count) {
 
 std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& file, std::string* error) {
     const bool inMemory = file == MemoryPath;
-    std::string reason = inMemory ? std::string() : RegularOrAbsent(file);
-    std::optional<OpeningTrail> trail;
+    std::string reason = inMemory ? std::string() : File::RegularOrAbsent(file);
+    std::optional<File::Trail> trail;
     if (reason.empty() && !inMemory) {
         trail.emplace(file);
-        reason = Usable(file);
+        reason = File::Usable(file);
     }
     sqlite3* db = nullptr;
     auto fail = [&](const std::string& why) {
@@ -457,7 +288,7 @@ std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& file, st
         if (trail) {
             trail->Undo();
         }
-        const std::string message = "save store: cannot open " + Quoted(file) + ": " + why;
+        const std::string message = "save store: cannot open " + File::Quoted(file) + ": " + why;
         if (error != nullptr) {
             *error = message;
         } else {
@@ -492,8 +323,8 @@ std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& file, st
         }
         sqlite3_close(db);
         db = nullptr;
-        const std::filesystem::path moved = FreeDamagedName(file);
-        if (!MoveAside(file, moved, &reason)) {
+        const std::filesystem::path moved = File::FreeDamagedName(file);
+        if (!File::MoveAside(file, moved, &reason)) {
             return fail(reason);
         }
         if (trail) {
@@ -510,9 +341,9 @@ std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& file, st
                         !salvage->WriteInto(db, &reason) || ExecuteOn(db, "COMMIT", &reason) != SQLITE_OK)) {
             return fail(reason);
         }
-        Log::Warning("save store: " + Quoted(file) + " is not a readable save store (" + inspection.reason +
-                     "); moved it to " + Quoted(moved) + " and started a new store" +
-                     Salvaged(salvage ? salvage->Count() : 0));
+        Log::Warning("save store: " + File::Quoted(file) + " is not a readable save store (" +
+                     inspection.reason + "); moved it to " + File::Quoted(moved) +
+                     " and started a new store" + Salvaged(salvage ? salvage->Count() : 0));
     } else if (inspection.verdict == Verdict::Fresh && Initialise(db, &reason) != SQLITE_OK) {
         return fail(reason);
     }
@@ -587,8 +418,8 @@ bool SaveStore::Repair(const std::string& reason) {
     SaveSalvage salvage(_db);
     Close();
     std::string why;
-    const std::filesystem::path moved = FreeDamagedName(_path);
-    if (!MoveAside(_path, moved, &why)) {
+    const std::filesystem::path moved = File::FreeDamagedName(_path);
+    if (!File::MoveAside(_path, moved, &why)) {
         Break(reason + "; " + why);
         return false;
     }
@@ -603,8 +434,9 @@ bool SaveStore::Repair(const std::string& reason) {
         Break(why);
         return false;
     }
-    Log::Warning("save store: " + Quoted(_path) + " is not a readable save store (" + reason +
-                 "); moved it to " + Quoted(moved) + " and started a new store" + Salvaged(salvage.Count()));
+    Log::Warning("save store: " + File::Quoted(_path) + " is not a readable save store (" + reason +
+                 "); moved it to " + File::Quoted(moved) + " and started a new store" +
+                 Salvaged(salvage.Count()));
     if (_batchDepth == 0 || _batchFailed) {
         return true;
     }
@@ -621,13 +453,14 @@ bool SaveStore::Repair(const std::string& reason) {
 }
 
 void SaveStore::Withdraw(const std::string& what, int result) {
-    Log::Error("save store: cannot " + what + " in " + Quoted(_path) + ": " + sqlite3_errstr(result) +
+    Log::Error("save store: cannot " + what + " in " + File::Quoted(_path) + ": " + sqlite3_errstr(result) +
                "; the game goes on without its saved record and saves nothing over it");
     _state = State::Withdrawn;
 }
 
 void SaveStore::Break(const std::string& reason) {
-    Log::Error("save store: cannot go on with " + Quoted(_path) + ": " + reason + "; nothing more is saved");
+    Log::Error("save store: cannot go on with " + File::Quoted(_path) + ": " + reason +
+               "; nothing more is saved");
     Close();
     _state = State::Broken;
 }
@@ -788,7 +621,7 @@ void SaveStore::CommitBatch() {
 }
 
 void SaveStore::FailBatch(const std::string& what, int result) {
-    Log::Error("save store: cannot " + what + " in " + Quoted(_path) + ": " + sqlite3_errstr(result) +
+    Log::Error("save store: cannot " + what + " in " + File::Quoted(_path) + ": " + sqlite3_errstr(result) +
                "; this save is lost, the one before it is kept");
     _batchFailed = true;
     if (sqlite3_get_autocommit(_db) == 0) {
@@ -819,7 +652,7 @@ std::vector<std::pair<std::string, std::string>> SaveStore::Entries() const {
 }
 
 void SaveStore::LogFailure(const std::string& what) const {
-    Log::Error("save store: cannot " + what + " in " + Quoted(_path) + ": " + sqlite3_errmsg(_db));
+    Log::Error("save store: cannot " + what + " in " + File::Quoted(_path) + ": " + sqlite3_errmsg(_db));
 }
 
 } // namespace Platform
