@@ -170,6 +170,7 @@ TEST_F(SaveStoreDamage, RandomDamageAlwaysEndsInAStoreThatSaves) {
     std::mt19937 random(2024);
     int warned = 0;
     int kept = 0;
+    int unseen = 0;
     constexpr int Trials = 400;
     for (int trial = 0; trial < Trials; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
@@ -211,6 +212,8 @@ TEST_F(SaveStoreDamage, RandomDamageAlwaysEndsInAStoreThatSaves) {
         ASSERT_LE(log.Count(LogLevel::Warning), 1) << log.Lines().back().text;
         warned += log.Count(LogLevel::Warning);
         kept += loaded == PlayersRecord() ? 1 : 0;
+        // A changed byte inside a value reads as another value: nothing in the file can tell.
+        unseen += loaded != PlayersRecord() && log.Lines().empty() ? 1 : 0;
         Record saved = loaded;
         saved.level += 1;
         ExpectSavedWhole(saved);
@@ -219,7 +222,7 @@ TEST_F(SaveStoreDamage, RandomDamageAlwaysEndsInAStoreThatSaves) {
         }
     }
     std::cout << "random damage: " << Trials << " trials, " << warned << " warned, " << kept
-              << " loaded the record whole\n";
+              << " loaded the record whole, " << unseen << " changed a value unseen\n";
 }
 
 } // namespace
