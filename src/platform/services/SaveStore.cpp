@@ -454,7 +454,7 @@ bool SaveStore::Repair(const std::string& reason) {
 
 void SaveStore::Withdraw(const std::string& what, int result) {
     Log::Error("save store: cannot " + what + " in " + File::Quoted(_path) + ": " + sqlite3_errstr(result) +
-               "; the game goes on without its saved record and saves nothing over it");
+               "; going on without what it holds, and writing nothing over it");
     _state = State::Withdrawn;
 }
 

@@ -179,7 +179,7 @@ TEST_F(SaveStoreHeld, ALoadThatCannotReadIsNeverTakenForMissingKeysAndNothingIsS
     store->SaveInt("LEVEL", 0);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "saves nothing over it"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "writing nothing over it"));
     store.reset();
     EXPECT_EQ(OnDisk(), PlayersRecord()) << "the saved level 5 is still there";
 }
