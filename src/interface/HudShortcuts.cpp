@@ -15,9 +15,12 @@ using Platform::InputControl;
 
 void HudShortcuts::BindActions() {
     auto& actions = GetEngine().System<Platform::InputActions>();
-    actions.Bind(ServeAction,
-                 {InputControl::Space, InputControl::Enter, InputControl::KeypadEnter, InputControl::PadA},
-                 Callback::Of<&HudShortcuts::Serve>(this));
+    // Serve and Continue share their keys: the serve prompt and the level-over screen are never up
+    // together, and each taps only its own button.
+    const auto confirm = {InputControl::Space, InputControl::Enter, InputControl::KeypadEnter,
+                          InputControl::PadA};
+    actions.Bind(ServeAction, confirm, Callback::Of<&HudShortcuts::Serve>(this));
+    actions.Bind(ContinueAction, confirm, Callback::Of<&HudShortcuts::Continue>(this));
     actions.Bind(SettingsAction, {InputControl::Escape, InputControl::PadStart},
                  Callback::Of<&HudShortcuts::ToggleSettings>(this));
 }
@@ -29,6 +32,12 @@ void HudShortcuts::TapAsAFinger(const Platform::Object& buttonObject) {
 void HudShortcuts::Serve() {
     if (controller != nullptr && controller->firstInteractionButton != nullptr) {
         TapAsAFinger(*controller->firstInteractionButton);
+    }
+}
+
+void HudShortcuts::Continue() {
+    if (controller != nullptr && controller->levelOverNormalButton != nullptr) {
+        TapAsAFinger(controller->levelOverNormalButton->GetObject());
     }
 }
 

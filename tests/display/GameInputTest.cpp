@@ -1,16 +1,22 @@
 // The game scene in a real window, played by keys and a pad as SDL delivers them: Space, Enter and
 // keypad Enter tap the serve prompt, Esc opens and closes the settings, a pad's A and Start do the same,
-// and whatever a finger could not tap the keys cannot either.
+// and whatever a finger could not tap the keys cannot either. The frames are stepped in game time, so
+// what a press meets does not hang on the machine's speed.
 
+#include "ball/Ball.h"
 #include "characters/Autopilot.h"
+#include "characters/Player.h"
 #include "display/DisplayFixture.h"
 #include "flow/GameController.h"
+#include "platform/app/InputRouter.h"
 #include "platform/app/WindowedLoop.h"
 #include "platform/core/Object.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/ui/Image.h"
 #include "tools/GameLaunch.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <unistd.h>
@@ -43,11 +49,22 @@ protected:
         engine.LoadSceneNow(prepared.setup(engine));
         controller = GameController::Instance;
         ASSERT_NE(controller, nullptr);
-        loop->RunFrame();
+        Frame();
     }
     void Finish() {
         loop.reset();
         std::filesystem::remove(save);
+    }
+
+    // One frame of the window's loop in game time: the events SDL has for it, the held keys and the
+    // pad's stick, then a step of 1/60 s (the loop's own step follows the real clock).
+    void Frame() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            loop->HandleEvent(event);
+        }
+        loop->Input().Update();
+        Step(1);
     }
 
     // Down and up, as the window system sends them, then the frame that takes them in.
@@ -61,7 +78,7 @@ protected:
             event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
             ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
         }
-        loop->RunFrame();
+        Frame();
     }
 
     // Game frames of 1/60 s until the condition holds; false after `seconds` of them.
@@ -193,7 +210,7 @@ protected:
     void PressButton(SDL_GameControllerButton button) {
         for (Uint8 state : {SDL_PRESSED, SDL_RELEASED}) {
             ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, button, state), 0) << SDL_GetError();
-            loop->RunFrame(); // the loop's poll updates the pad and hands out its events
+            Frame(); // the poll updates the pad and hands out its events
         }
     }
 
@@ -217,6 +234,42 @@ TEST_F(GamePad, StartTogglesTheSettingsAndAServes) {
     PressButton(SDL_CONTROLLER_BUTTON_A);
     EXPECT_FALSE(controller->firstInteractionButton->IsActiveSelf());
     EXPECT_TRUE(ServedWithin(3.0));
+}
+
+// A whole level with nothing but the pad: the left stick walks the player under the bomb's line, A
+// serves, and on the level-over screen A takes the plain reward, so the next level is set up.
+TEST_F(GamePad, AWholeLevelPlaysWithThePadAlone) {
+    constexpr float Full = 32767.0f;
+    const int32_t firstLevel = controller->GetState().level;
+    float leftmost = 1e9f;
+    float rightmost = -1e9f;
+    bool levelOver = false;
+    for (int frame = 0; frame < 60 * 300 && controller->GetState().level == firstLevel; ++frame) {
+        levelOver = levelOver || controller->gameState == GameSate::OverUI;
+        Object* root = controller->player->GetObject().GetParent();
+        const Vec3 at = root->GetPosition();
+        leftmost = std::min(leftmost, at.x);
+        rightmost = std::max(rightmost, at.x);
+        // Where a person would walk: under a bomb on its way, else back to the middle.
+        Vec3 target(0.0f, 0.0f, at.z);
+        if (Ball* ball = controller->GetState().theBall) {
+            const auto* body = ball->GetObject().GetComponent<RigidBody>();
+            if (body != nullptr && body->GetVelocity().z > 0.5f) {
+                target.x = ball->GetObject().GetPosition().x;
+            }
+        }
+        const Vec3 local = glm::inverse(root->GetRotation()) * ((target - at) / 0.25f);
+        const Vec2 stick = glm::clamp(Vec2(local.x, local.z), Vec2(-1.0f), Vec2(1.0f));
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(stick.x * Full));
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(-stick.y * Full));
+        // A now and then, as a person presses it when a prompt or a button asks for it.
+        const bool pressA = frame % 30 == 0;
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, pressA ? SDL_PRESSED : SDL_RELEASED);
+        Frame();
+    }
+    EXPECT_TRUE(levelOver) << "the level never ended";
+    EXPECT_EQ(controller->GetState().level, firstLevel + 1) << "the level-over screen kept the game";
+    EXPECT_GT(rightmost - leftmost, 1.0f) << "the stick never walked the player";
 }
 
 } // namespace

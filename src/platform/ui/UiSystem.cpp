@@ -50,6 +50,9 @@ TapResult UiSystem::TapButton(const Object& buttonObject) {
         return {};
     }
     const Vec2 screenPoint = own->CanvasToScreen(rect->GetCanvasCentre());
+    if (!own->GetViewport().Contains(screenPoint)) {
+        return {}; // waiting off the screen, where no finger reaches
+    }
     for (auto it = _canvases.rbegin(); it != _canvases.rend(); ++it) {
         Canvas& canvas = **it;
         const UiHit hit = canvas.HitTest(canvas.ScreenToCanvas(screenPoint));

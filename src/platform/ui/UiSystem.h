@@ -48,7 +48,7 @@ public:
     // A key or pad button standing in for a finger on this button's object: the tap a finger on the
     // centre of its rectangle would make, through every canvas, front first, but it presses only this
     // button. Whatever is drawn in front there takes it instead (Blocked, and nothing runs), and a
-    // button that is not shown misses.
+    // button that is not shown, or waits off the screen, misses.
     TapResult TapButton(const Object& buttonObject);
     // Something drawn over every canvas that takes every touch, as a phone's full-screen video does.
     void SetCovered(bool covered) { _covered = covered; }

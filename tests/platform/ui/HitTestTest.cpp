@@ -194,6 +194,11 @@ TEST_F(UiHitTest, ATapOnAButtonPressesItOrNothing) {
     const Case cases[] = {
         {"shown", [](Object&) {}, TapOutcome::Pressed, 1, 0},
         {"hidden", [](Object& target) { target.SetActive(false); }, TapOutcome::Missed, 0, 0},
+        {"waiting below the screen",
+         [](Object& target) {
+             target.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -1200.0f});
+         },
+         TapOutcome::Missed, 0, 0},
         {"unpressable", [](Object& target) { target.GetComponent<Button>()->pressable = false; },
          TapOutcome::Blocked, 0, 0},
         {"a catcher over it", [this](Object&) { MakeImage("fadeImage", FullScreen()); }, TapOutcome::Blocked,
