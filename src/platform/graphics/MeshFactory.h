@@ -9,7 +9,9 @@
 //   Plane        1 x 1 in x and z, facing +y
 //   Torus        ring radius 0.5 to the tube's centre, tube radius as given, in the x-z plane
 //   Cone         base radius 0.5 at y = -0.5, apex at y = +0.5, base capped
-// The Build functions make a fresh, editable mesh; the members hand out the shared one.
+// The Build functions make a fresh, editable mesh; the members hand out the shared one. The Lods
+// members hand out shared chains of coarser versions of the default shapes, for renderers of things
+// that are often small on the screen (the crowd's body parts).
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
@@ -21,6 +23,7 @@
 namespace Platform {
 
 class Engine;
+class LodChain;
 class Mesh;
 
 class MeshFactory final : public EngineSystem {
@@ -29,6 +32,11 @@ public:
     // rasteriser.
     static constexpr int DefaultSegments = 16;     // around the round shapes
     static constexpr int DefaultRoundSegments = 2; // along each rounded edge
+    // Below these sizes on the screen (pixels across) a round shape drops to 8, then 6 segments and a
+    // rounded box to one step along its edges: a polygon's edge then strays under half a pixel
+    // from the true outline.
+    static constexpr float CoarseBelowPixels = 40.0f;
+    static constexpr float CoarsestBelowPixels = 12.0f;
 
     explicit MeshFactory(Engine&) {}
 
@@ -40,6 +48,12 @@ public:
     std::shared_ptr<const Mesh> Plane(int subdivisions = 1);
     std::shared_ptr<const Mesh> Torus(float tubeRadius = 0.15f, int segments = DefaultSegments);
     std::shared_ptr<const Mesh> Cone(int segments = DefaultSegments);
+
+    // Levels of detail for the default Sphere, Capsule and Cylinder and for RoundedBox(size, radius).
+    std::shared_ptr<const LodChain> SphereLods();
+    std::shared_ptr<const LodChain> CapsuleLods();
+    std::shared_ptr<const LodChain> CylinderLods();
+    std::shared_ptr<const LodChain> RoundedBoxLods(Vec3 size, float radius);
 
     static std::shared_ptr<Mesh> BuildBox();
     static std::shared_ptr<Mesh> BuildRoundedBox(Vec3 size, float radius, int roundSegments);
@@ -56,7 +70,11 @@ private:
     template <class Build>
     std::shared_ptr<const Mesh> Cached(const std::string& key, Build build);
 
+    template <class Make>
+    std::shared_ptr<const LodChain> CachedLods(const std::string& key, Make make);
+
     std::map<std::string, std::shared_ptr<const Mesh>> _cache;
+    std::map<std::string, std::shared_ptr<const LodChain>> _lods;
 };
 
 } // namespace Platform
