@@ -29,8 +29,7 @@ struct Detail {
     int roundSteps;    // along a rounded edge
 };
 constexpr Detail FullDetail{MeshFactory::DefaultSegments, 12, 3};
-constexpr Detail CoarseDetail{8, 8, 1};
-constexpr Detail CoarsestDetail{6, 6, 1};
+constexpr Detail CoarseDetail{MeshFactory::CoarseSegments, MeshFactory::CoarseSegments, 1};
 
 // A cap of hair over the top and back of the head.
 void AddCap(Mesh& mesh, Vec3 scale, Vec3 position, const Detail& detail) {
@@ -110,7 +109,6 @@ template <class Build>
 std::shared_ptr<const Platform::LodChain> Lods(Build build) {
     auto chain = std::make_shared<Platform::LodChain>();
     chain->Add(build(CoarseDetail), MeshFactory::CoarseBelowPixels);
-    chain->Add(build(CoarsestDetail), MeshFactory::CoarsestBelowPixels);
     return chain;
 }
 

@@ -337,24 +337,18 @@ std::shared_ptr<const LodChain> MeshFactory::CachedLods(const std::string& key, 
 }
 
 std::shared_ptr<const LodChain> MeshFactory::SphereLods() {
-    return CachedLods("Sphere", [&](LodChain& chain) {
-        chain.Add(Sphere(8), CoarseBelowPixels);
-        chain.Add(Sphere(6), CoarsestBelowPixels);
-    });
+    return CachedLods("Sphere",
+                      [&](LodChain& chain) { chain.Add(Sphere(CoarseSegments), CoarseBelowPixels); });
 }
 
 std::shared_ptr<const LodChain> MeshFactory::CapsuleLods() {
-    return CachedLods("Capsule", [&](LodChain& chain) {
-        chain.Add(Capsule(8), CoarseBelowPixels);
-        chain.Add(Capsule(6), CoarsestBelowPixels);
-    });
+    return CachedLods("Capsule",
+                      [&](LodChain& chain) { chain.Add(Capsule(CoarseSegments), CoarseBelowPixels); });
 }
 
 std::shared_ptr<const LodChain> MeshFactory::CylinderLods() {
-    return CachedLods("Cylinder", [&](LodChain& chain) {
-        chain.Add(Cylinder(8), CoarseBelowPixels);
-        chain.Add(Cylinder(6), CoarsestBelowPixels);
-    });
+    return CachedLods("Cylinder",
+                      [&](LodChain& chain) { chain.Add(Cylinder(CoarseSegments), CoarseBelowPixels); });
 }
 
 std::shared_ptr<const LodChain> MeshFactory::RoundedBoxLods(Vec3 size, float radius) {

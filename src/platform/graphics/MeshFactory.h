@@ -32,11 +32,11 @@ public:
     // rasteriser.
     static constexpr int DefaultSegments = 16;     // around the round shapes
     static constexpr int DefaultRoundSegments = 2; // along each rounded edge
-    // Below these sizes on the screen (pixels across) a round shape drops to 8, then 6 segments and a
-    // rounded box to one step along its edges: a polygon's edge then strays under half a pixel
-    // from the true outline.
+    // Below this size on the screen (pixels across) a round shape drops to 8 segments and a rounded
+    // box to one step along its edges: a polygon's edge then strays under half a pixel from the
+    // true outline. Multiples of four keep the full extent on every axis.
     static constexpr float CoarseBelowPixels = 40.0f;
-    static constexpr float CoarsestBelowPixels = 12.0f;
+    static constexpr int CoarseSegments = 8;
 
     explicit MeshFactory(Engine&) {}
 
