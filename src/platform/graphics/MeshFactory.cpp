@@ -337,8 +337,11 @@ std::shared_ptr<const LodChain> MeshFactory::CachedLods(const std::string& key, 
 }
 
 std::shared_ptr<const LodChain> MeshFactory::SphereLods() {
-    return CachedLods("Sphere",
-                      [&](LodChain& chain) { chain.Add(Sphere(CoarseSegments), CoarseBelowPixels); });
+    return CachedLods("Sphere", [&](LodChain& chain) {
+        chain.Add(Sphere(CoarseSegments), CoarseBelowPixels);
+        // Eyes and noses a few pixels across: eight faces make the same dot.
+        chain.Add(Sphere(TinySegments), TinyBelowPixels);
+    });
 }
 
 std::shared_ptr<const LodChain> MeshFactory::CapsuleLods() {
@@ -354,8 +357,11 @@ std::shared_ptr<const LodChain> MeshFactory::CylinderLods() {
 std::shared_ptr<const LodChain> MeshFactory::RoundedBoxLods(Vec3 size, float radius) {
     std::string key = "RoundedBox " + std::to_string(size.x) + " " + std::to_string(size.y) + " " +
                       std::to_string(size.z) + " " + std::to_string(radius);
-    return CachedLods(key,
-                      [&](LodChain& chain) { chain.Add(RoundedBox(size, radius, 1), CoarseBelowPixels); });
+    return CachedLods(key, [&](LodChain& chain) {
+        chain.Add(RoundedBox(size, radius, 1), CoarseBelowPixels);
+        // Square edges once the rounding is about a pixel across.
+        chain.Add(RoundedBox(size, 0.0f, 1), SquareBelowPixels);
+    });
 }
 
 } // namespace Platform

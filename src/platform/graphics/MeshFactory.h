@@ -37,6 +37,9 @@ public:
     // true outline. Multiples of four keep the full extent on every axis.
     static constexpr float CoarseBelowPixels = 40.0f;
     static constexpr int CoarseSegments = 8;
+    static constexpr float SquareBelowPixels = 16.0f; // a rounded box's plain box
+    static constexpr float TinyBelowPixels = 8.0f;    // a sphere's four segments
+    static constexpr int TinySegments = 4;
 
     explicit MeshFactory(Engine&) {}
 
