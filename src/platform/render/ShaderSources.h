@@ -8,10 +8,9 @@ namespace Platform::ShaderSources {
 
 // Meshes, instanced: a model matrix and its normal matrix per instance. Light is worked out per
 // vertex (exact on the flat faces that make most of the picture, smooth enough on the round ones),
-// broad highlights too, and handed on as one colour: every value a software rasteriser carries
-// across a triangle costs it in set-up and at each pixel; the GLOSSY variant, for shiny materials, places its
-// tight highlight per pixel instead. A software rasteriser pays for every instruction of every pixel, and the
-// large surfaces (court, walls, stands) are the matte ones.
+// broad highlights too, and handed on as one colour: a software rasteriser pays for every value it
+// carries across a triangle, in set-up and at each pixel. The GLOSSY variant, for shiny materials,
+// places its tight highlight per pixel instead; the large surfaces (court, walls, stands) are matte.
 inline constexpr std::string_view LitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
