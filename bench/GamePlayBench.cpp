@@ -131,7 +131,8 @@ void BM_SimulateSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulateSpeed)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Heap allocations per frame over 10,000 frames of play after the first match set the scene up.
+// Heap allocations per frame over 10,000 frames of play after the first match set the scene up,
+// counted at malloc: Bullet's and the C library's own count as much as the game's.
 void BM_PlayAllocationsPerFrame(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<Simulation> simulation = OpenWarmOrSkip(state);
@@ -147,7 +148,8 @@ void BM_PlayAllocationsPerFrame(benchmark::State& state) {
         }
         const double allocations = static_cast<double>(Platform::Bench::AllocationCount() - before);
         Report(state, allocations / static_cast<double>(Frames(*simulation) - firstFrame), 0.0,
-               "allocations per frame");
+               Platform::Bench::CountsMalloc() ? "mallocs per frame (any library's)"
+                                               : "operator news per frame");
     }
 }
 BENCHMARK(BM_PlayAllocationsPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);

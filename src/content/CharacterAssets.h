@@ -10,6 +10,7 @@
 
 namespace Platform {
 class Engine;
+class LodChain;
 class Material;
 class Mesh;
 } // namespace Platform
@@ -24,6 +25,9 @@ public:
     std::shared_ptr<const Platform::Mesh> Hair(int style) const;
     std::shared_ptr<const Platform::Mesh> Hat(int style) const;
     std::shared_ptr<const Platform::Mesh> Glasses() const { return _glasses; }
+    // The coarser cuts of a style, for when the head is small on the screen.
+    std::shared_ptr<const Platform::LodChain> HairLods(int style) const;
+    std::shared_ptr<const Platform::LodChain> HatLods(int style) const;
 
     // Body slots 0 pants, 1 shirt, 2 skin, 3 shoes.
     std::shared_ptr<Platform::Material> BodyDefault(size_t slot) const;
@@ -35,6 +39,8 @@ public:
 private:
     std::vector<std::shared_ptr<const Platform::Mesh>> _hair;
     std::vector<std::shared_ptr<const Platform::Mesh>> _hats;
+    std::vector<std::shared_ptr<const Platform::LodChain>> _hairLods;
+    std::vector<std::shared_ptr<const Platform::LodChain>> _hatLods;
     std::shared_ptr<const Platform::Mesh> _glasses;
     std::vector<std::shared_ptr<Platform::Material>> _body;
     std::shared_ptr<Platform::Material> _hairMaterial;

@@ -7,6 +7,7 @@
 #include "platform/animation/Skeleton.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/graphics/LodChain.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshFactory.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -38,6 +39,7 @@ using R = CharacterRig;
 using Slot = CharacterBody;
 
 constexpr float ShoulderX = 0.2f;
+constexpr float PartRounding = 0.045f; // a rounded box part's edge radius, metres
 constexpr float HipX = 0.1f;
 
 // Parents first; each chain bone is its parent's first child, as the close-up path needs.
@@ -170,21 +172,33 @@ private:
     }
 
     std::shared_ptr<const Platform::Mesh> MeshOf(Shape shape, Vec3 size, Vec3& scale) {
+        std::shared_ptr<const Platform::LodChain> unused;
+        return MeshOf(shape, size, scale, unused);
+    }
+
+    // The part's mesh, its scale, and the coarser meshes it may be drawn with when small on screen.
+    std::shared_ptr<const Platform::Mesh> MeshOf(Shape shape, Vec3 size, Vec3& scale,
+                                                 std::shared_ptr<const Platform::LodChain>& lods) {
         scale = size;
+        lods = nullptr;
         switch (shape) {
         case Shape::Sphere:
+            lods = _meshes.SphereLods();
             return _meshes.Sphere();
         case Shape::Capsule:
             scale = {size.x, size.y * 0.5f, size.z};
+            lods = _meshes.CapsuleLods();
             return _meshes.Capsule();
         case Shape::Cylinder:
             scale = {size.x, size.y * 0.5f, size.z};
+            lods = _meshes.CylinderLods();
             return _meshes.Cylinder();
         case Shape::Cone:
             return _meshes.Cone();
         case Shape::RoundedBox:
             scale = Vec3(1.0f);
-            return _meshes.RoundedBox(size, 0.045f);
+            lods = _meshes.RoundedBoxLods(size, PartRounding);
+            return _meshes.RoundedBox(size, PartRounding);
         }
         return _meshes.Box();
     }
@@ -204,9 +218,11 @@ private:
         for (const PartLayout& part : Parts) {
             Object& bone = *_bones.at(part.bone);
             Vec3 scale;
-            auto mesh = MeshOf(part.shape, part.size, scale);
+            std::shared_ptr<const Platform::LodChain> lods;
+            auto mesh = MeshOf(part.shape, part.size, scale, lods);
             auto& renderer =
                 AddRenderer(bone, std::string(part.bone) + "Mesh", std::move(mesh), part.position, scale);
+            renderer.lods = std::move(lods);
             _parts.body->AddPart(renderer, part.slot);
         }
         // The blob shadow follows the pelvis.
@@ -237,6 +253,7 @@ private:
             auto& renderer = AddRenderer(hair, "Hair" + std::to_string(style), _assets.Hair(style),
                                          Vec3(0.0f), Vec3(1.0f));
             renderer.SetSharedMaterial(hairMaterial);
+            renderer.lods = _assets.HairLods(style);
             renderer.GetObject().SetActive(style == 0);
             _parts.hair.push_back(&renderer.GetObject());
             _parts.hairRenderers.push_back(&renderer);
@@ -246,6 +263,7 @@ private:
             auto& renderer =
                 AddRenderer(hats, "Hat" + std::to_string(style), _assets.Hat(style), Vec3(0.0f), Vec3(1.0f));
             renderer.SetSharedMaterial(hatMaterial);
+            renderer.lods = _assets.HatLods(style);
             renderer.GetObject().SetActive(false);
             _parts.hats.push_back(&renderer.GetObject());
             _parts.hatRenderers.push_back(&renderer);
@@ -265,8 +283,10 @@ private:
             Object& eye = Make(side < 0.0f ? CharacterRig::LeftEye : CharacterRig::RightEye, eyes);
             eye.SetLocalPosition({side * 0.068f, 0.2f, 0.16f});
             skeleton.AddBone(eye);
-            AddRenderer(eye, eye.name + "Mesh", _meshes.Sphere(), Vec3(0.0f), {0.05f, 0.07f, 0.035f})
-                .SetSharedMaterial(_assets.EyeMaterial());
+            auto& renderer =
+                AddRenderer(eye, eye.name + "Mesh", _meshes.Sphere(), Vec3(0.0f), {0.05f, 0.07f, 0.035f});
+            renderer.SetSharedMaterial(_assets.EyeMaterial());
+            renderer.lods = _meshes.SphereLods();
         }
         _parts.eyes = &eyes.AddComponent<Platform::Animator>();
         _parts.eyes->SetController(SpectatorClips::BlinkController());

@@ -217,6 +217,8 @@ void GameController::InitializeOrLoadData() {
     _difficulty = _saveStore->LoadInt(Constants::Difficulty);
     _level = _saveStore->LoadInt(Constants::Level);
     _currency = ParseCurrency(_saveStore->LoadText(Constants::Currency, "0"));
+    // The user's number format is read now, while the scene is set up, not at the first coin of play.
+    ShortScaleString::CurrentFormat();
     SetCurrencyText();
 
     if (_saveStore->LoadInt(Constants::DeviceSupportsVibration) == 0) {

@@ -3,12 +3,15 @@
 
 #include "display/DisplayFixture.h"
 #include "platform/app/DemoScene.h"
+#include "platform/graphics/LodChain.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MaterialLibrary.h"
 #include "platform/graphics/MeshFactory.h"
 #include "platform/graphics/MeshRenderer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 using namespace Platform;
 using namespace Support;
@@ -209,6 +212,49 @@ TEST_P(DemoPicture, ACrowdOfAlikePropsCostsOneDraw) {
     }
     Render(540, 960);
     EXPECT_EQ(renderer->Stats().drawCalls, before + 1);
+}
+
+// Far off, the crowd is drawn with its coarse levels: a fraction of the triangles, the same picture.
+TEST_P(DemoPicture, AFarCrowdDrawsFewerTrianglesAndLooksTheSame) {
+    PixelImage empty = Render(540, 960);
+    const int scene = renderer->Stats().triangles;
+    auto material = engine.System<MaterialLibrary>().Create("Spectator", {0.35f, 0.1f, 0.55f, 1.0f});
+    auto& meshes = engine.System<MeshFactory>();
+    std::vector<MeshRenderer*> crowd;
+    for (int i = 0; i < 300; ++i) {
+        Object& spectator = engine.GetScene().CreateObject("Spectator");
+        spectator.SetLocalPosition(
+            {-3.0f + static_cast<float>(i % 30) * 0.2f, 0.3f, -4.0f - 0.5f * static_cast<float>(i / 30)});
+        spectator.SetLocalScale({0.08f, 0.12f, 0.08f});
+        auto& body = spectator.AddComponent<MeshRenderer>();
+        body.mesh = meshes.Capsule();
+        body.SetSharedMaterial(material);
+        crowd.push_back(&body);
+    }
+    auto differing = [](const PixelImage& a, const PixelImage& b) {
+        int count = 0;
+        for (int y = 0; y < a.Height(); ++y) {
+            for (int x = 0; x < a.Width(); ++x) {
+                Rgba8 p = a.At(x, y);
+                Rgba8 q = b.At(x, y);
+                count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 48 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    PixelImage full = Render(540, 960);
+    const int fullTriangles = renderer->Stats().triangles - scene;
+    for (MeshRenderer* body : crowd) {
+        body->lods = meshes.CapsuleLods();
+    }
+    PixelImage coarse = Render(540, 960);
+    const int coarseTriangles = renderer->Stats().triangles - scene;
+
+    EXPECT_LT(coarseTriangles, fullTriangles / 2);
+    const int covered = differing(empty, full);
+    ASSERT_GT(covered, 1000) << "the crowd is in the picture";
+    EXPECT_NEAR(differing(empty, coarse), covered, covered / 20) << "as many pixels covered";
+    EXPECT_LT(differing(full, coarse), covered / 10) << "and the same ones, in the same colours";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGlFlavours, DemoPicture,

@@ -43,7 +43,7 @@ void FrameTimer::ResidentMemory(long& nowKilobytes, long& peakKilobytes) {
     }
 }
 
-std::string FrameTimer::ReportJson(const std::string& gl, int drawCalls) const {
+std::string FrameTimer::ReportJson(const std::string& gl) const {
     long rss = 0;
     long peak = 0;
     ResidentMemory(rss, peak);
@@ -57,10 +57,12 @@ std::string FrameTimer::ReportJson(const std::string& gl, int drawCalls) const {
     char buffer[512];
     std::snprintf(buffer, sizeof buffer,
                   "{\"frames\":%zu,\"medianMs\":%.3f,\"p99Ms\":%.3f,\"maxMs\":%.3f,\"firstFrameMs\":%.1f,"
-                  "\"rssMb\":%.1f,\"peakRssMb\":%.1f,\"drawCalls\":%d,\"gl\":\"%s\"}",
+                  "\"rssMb\":%.1f,\"peakRssMb\":%.1f,\"drawCalls\":%.0f,\"triangles\":%.0f,"
+                  "\"maxTriangles\":%.0f,\"gl\":\"%s\"}",
                   _frames.size(), Percentile(_frames, 0.5), Percentile(_frames, 0.99),
                   Percentile(_frames, 1.0), _firstFrame, static_cast<double>(rss) / 1024.0,
-                  static_cast<double>(peak) / 1024.0, drawCalls, escaped.c_str());
+                  static_cast<double>(peak) / 1024.0, Percentile(_drawCalls, 0.5),
+                  Percentile(_triangles, 0.5), Percentile(_triangles, 1.0), escaped.c_str());
     return buffer;
 }
 

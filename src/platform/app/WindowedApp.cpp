@@ -2,6 +2,7 @@
 
 #include "platform/app/DemoScene.h"
 #include "platform/app/FrameTimer.h"
+#include "platform/app/HeapTuning.h"
 #include "platform/app/Window.h"
 #include "platform/app/WindowedLoop.h"
 #include "platform/core/Engine.h"
@@ -34,6 +35,7 @@ void LoadScene(Engine& engine, const WindowedApp::GameSetup& setup) {
 } // namespace
 
 int WindowedApp::Play(const PlayOptions& options, const GameSetup& setup, const Ready& ready) {
+    HeapTuning::ForRendering();
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -63,6 +65,7 @@ int WindowedApp::Play(const PlayOptions& options, const GameSetup& setup, const 
 
 int WindowedApp::Screenshot(const ScreenshotOptions& options, const GameSetup& setup, const Ready& ready) {
     auto started = std::chrono::steady_clock::now();
+    HeapTuning::ForRendering();
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -103,11 +106,12 @@ int WindowedApp::Screenshot(const ScreenshotOptions& options, const GameSetup& s
             RenderTarget target;
             opened.window->DrawableSize(target.width, target.height);
             renderer->Render(engine, target);
+            timer.CountWork(renderer->Stats().drawCalls, renderer->Stats().triangles);
             opened.window->Swap();
+            renderer->LimitFramesInFlight();
             timer.EndFrame();
         }
-        std::printf("%s\n",
-                    timer.ReportJson(opened.window->GlDescription(), renderer->Stats().drawCalls).c_str());
+        std::printf("%s\n", timer.ReportJson(opened.window->GlDescription()).c_str());
         return 0;
     }
 
@@ -119,6 +123,7 @@ int WindowedApp::Screenshot(const ScreenshotOptions& options, const GameSetup& s
     for (int frame = 0; frame < options.frames; ++frame) {
         engine.Step(FixedFrameSeconds);
         renderer->Render(engine, target.Target());
+        renderer->LimitFramesInFlight();
     }
     if (!target.Read().WritePng(options.out, error)) {
         Complain(error); // a bad --out: the person's to fix, like any bad option

@@ -144,6 +144,7 @@ void WindowedLoop::Present() {
         _imgui->Draw(_engine, _renderer, target.width, target.height);
     }
     _window.Swap();
+    _renderer.LimitFramesInFlight();
 }
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #include "platform/graphics/MeshFactory.h"
 
+#include "platform/graphics/LodChain.h"
 #include "platform/graphics/Mesh.h"
 
 #include <algorithm>
@@ -321,6 +322,46 @@ std::shared_ptr<const Mesh> MeshFactory::Torus(float tubeRadius, int segments) {
 
 std::shared_ptr<const Mesh> MeshFactory::Cone(int segments) {
     return Cached("Cone " + std::to_string(segments), [&] { return BuildCone(segments); });
+}
+
+template <class Make>
+std::shared_ptr<const LodChain> MeshFactory::CachedLods(const std::string& key, Make make) {
+    auto found = _lods.find(key);
+    if (found != _lods.end()) {
+        return found->second;
+    }
+    auto chain = std::make_shared<LodChain>();
+    make(*chain);
+    _lods.emplace(key, chain);
+    return chain;
+}
+
+std::shared_ptr<const LodChain> MeshFactory::SphereLods() {
+    return CachedLods("Sphere", [&](LodChain& chain) {
+        chain.Add(Sphere(CoarseSegments), CoarseBelowPixels);
+        // Eyes and noses a few pixels across: eight faces make the same dot.
+        chain.Add(Sphere(TinySegments), TinyBelowPixels);
+    });
+}
+
+std::shared_ptr<const LodChain> MeshFactory::CapsuleLods() {
+    return CachedLods("Capsule",
+                      [&](LodChain& chain) { chain.Add(Capsule(CoarseSegments), CoarseBelowPixels); });
+}
+
+std::shared_ptr<const LodChain> MeshFactory::CylinderLods() {
+    return CachedLods("Cylinder",
+                      [&](LodChain& chain) { chain.Add(Cylinder(CoarseSegments), CoarseBelowPixels); });
+}
+
+std::shared_ptr<const LodChain> MeshFactory::RoundedBoxLods(Vec3 size, float radius) {
+    std::string key = "RoundedBox " + std::to_string(size.x) + " " + std::to_string(size.y) + " " +
+                      std::to_string(size.z) + " " + std::to_string(radius);
+    return CachedLods(key, [&](LodChain& chain) {
+        chain.Add(RoundedBox(size, radius, 1), CoarseBelowPixels);
+        // Square edges once the rounding is about a pixel across.
+        chain.Add(RoundedBox(size, 0.0f, 1), SquareBelowPixels);
+    });
 }
 
 } // namespace Platform

@@ -9,7 +9,9 @@
 //   Plane        1 x 1 in x and z, facing +y
 //   Torus        ring radius 0.5 to the tube's centre, tube radius as given, in the x-z plane
 //   Cone         base radius 0.5 at y = -0.5, apex at y = +0.5, base capped
-// The Build functions make a fresh, editable mesh; the members hand out the shared one.
+// The Build functions make a fresh, editable mesh; the members hand out the shared one. The Lods
+// members hand out shared chains of coarser versions of the default shapes, for renderers of things
+// that are often small on the screen (the crowd's body parts).
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
@@ -21,6 +23,7 @@
 namespace Platform {
 
 class Engine;
+class LodChain;
 class Mesh;
 
 class MeshFactory final : public EngineSystem {
@@ -29,6 +32,14 @@ public:
     // rasteriser.
     static constexpr int DefaultSegments = 16;     // around the round shapes
     static constexpr int DefaultRoundSegments = 2; // along each rounded edge
+    // Below this size on the screen (pixels across) a round shape drops to 8 segments and a rounded
+    // box to one step along its edges: a polygon's edge then strays under half a pixel from the
+    // true outline. Multiples of four keep the full extent on every axis.
+    static constexpr float CoarseBelowPixels = 40.0f;
+    static constexpr int CoarseSegments = 8;
+    static constexpr float SquareBelowPixels = 16.0f; // a rounded box's plain box
+    static constexpr float TinyBelowPixels = 8.0f;    // a sphere's four segments
+    static constexpr int TinySegments = 4;
 
     explicit MeshFactory(Engine&) {}
 
@@ -40,6 +51,12 @@ public:
     std::shared_ptr<const Mesh> Plane(int subdivisions = 1);
     std::shared_ptr<const Mesh> Torus(float tubeRadius = 0.15f, int segments = DefaultSegments);
     std::shared_ptr<const Mesh> Cone(int segments = DefaultSegments);
+
+    // Levels of detail for the default Sphere, Capsule and Cylinder and for RoundedBox(size, radius).
+    std::shared_ptr<const LodChain> SphereLods();
+    std::shared_ptr<const LodChain> CapsuleLods();
+    std::shared_ptr<const LodChain> CylinderLods();
+    std::shared_ptr<const LodChain> RoundedBoxLods(Vec3 size, float radius);
 
     static std::shared_ptr<Mesh> BuildBox();
     static std::shared_ptr<Mesh> BuildRoundedBox(Vec3 size, float radius, int roundSegments);
@@ -56,7 +73,11 @@ private:
     template <class Build>
     std::shared_ptr<const Mesh> Cached(const std::string& key, Build build);
 
+    template <class Make>
+    std::shared_ptr<const LodChain> CachedLods(const std::string& key, Make make);
+
     std::map<std::string, std::shared_ptr<const Mesh>> _cache;
+    std::map<std::string, std::shared_ptr<const LodChain>> _lods;
 };
 
 } // namespace Platform

@@ -15,6 +15,7 @@
 namespace Platform {
 
 class GraphicsWorld;
+class LodChain;
 class Material;
 class Mesh;
 
@@ -27,6 +28,8 @@ public:
     ~MeshRenderer() override;
 
     std::shared_ptr<const Mesh> mesh;
+    // Coarser meshes drawn instead while the object is small on the screen; none: always `mesh`.
+    std::shared_ptr<const LodChain> lods;
     bool visible = true;
     bool castsBlobShadow = false;  // a soft dark disc on the ground under the object
     float blobShadowRadius = 0.0f; // metres; 0 sizes it from the object's bounds

@@ -11,6 +11,7 @@
 #include "platform/physics/bullet/ColliderShape.h"
 #include "platform/physics/bullet/DebugLineDrawer.h"
 #include "platform/physics/bullet/MaterialCombiner.h"
+#include "platform/physics/bullet/PhysicsAllocator.h"
 #include "platform/physics/bullet/PhysicsLink.h"
 #include "platform/physics/bullet/WorldState.h"
 
@@ -72,7 +73,8 @@ private:
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(&engine), _state(std::make_unique<WorldState>()) {
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : _engine(&engine), _state((PhysicsAllocator::Install(), std::make_unique<WorldState>())) {
     MaterialCombiner::Install();
     std::fill(std::begin(_layerMasks), std::end(_layerMasks), AllLayers);
     DynamicsWorld& world = _state->world;

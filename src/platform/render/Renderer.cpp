@@ -66,7 +66,22 @@ Renderer::Renderer(GlslDialect dialect)
       _effects(std::make_unique<EffectsRenderer>()), _ui(std::make_unique<UiRenderer>()) {
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (_previousFrame) {
+        glDeleteSync(static_cast<GLsync>(_previousFrame));
+    }
+}
+
+void Renderer::LimitFramesInFlight() {
+    GLsync frame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (_previousFrame) {
+        auto previous = static_cast<GLsync>(_previousFrame);
+        // Flushing makes sure the fence is reached; a second at most, should a driver hang.
+        glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000u);
+        glDeleteSync(previous);
+    }
+    _previousFrame = frame;
+}
 
 std::unique_ptr<Renderer> Renderer::Create(GlslDialect dialect, std::string& error) {
     std::unique_ptr<Renderer> renderer(new Renderer(dialect));
@@ -143,6 +158,7 @@ void Renderer::Render(Engine& engine, const RenderTarget& target) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     _stats.drawCalls = _scene->DrawCalls() + _effects->DrawCalls() + _ui->DrawCalls();
+    _stats.triangles = _scene->Triangles();
     _stats.meshRenderers = static_cast<int>(world.Renderers().size());
     _stats.particles = _effects->ParticlesDrawn();
 }

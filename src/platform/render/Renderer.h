@@ -28,6 +28,7 @@ struct RenderTarget {
 
 struct RenderStats {
     int drawCalls = 0;
+    int triangles = 0; // of the lit meshes and blob shadows
     int meshRenderers = 0;
     int particles = 0;
 };
@@ -42,6 +43,10 @@ public:
     static std::unique_ptr<Renderer> Create(GlslDialect dialect, std::string& error);
 
     void Render(Engine& engine, const RenderTarget& target);
+    // Call once a frame, after Render (and after the swap in a window): waits until the frame
+    // before this one is done, so the driver never holds more than two frames of queued work,
+    // however fast the frames come (a software driver otherwise queues them without bound).
+    void LimitFramesInFlight();
 
     // The colliders' and joints' wireframes over the picture (the debug panel's switch).
     bool showPhysicsLines = false;
@@ -61,6 +66,7 @@ private:
     std::vector<DebugLine> _lines;
     PixelRect _viewport;
     RenderStats _stats;
+    void* _previousFrame = nullptr; // the fence of the frame before, a GLsync
 };
 
 } // namespace Platform

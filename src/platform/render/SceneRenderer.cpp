@@ -3,6 +3,7 @@
 #include "platform/core/Object.h"
 #include "platform/graphics/GraphicsWorld.h"
 #include "platform/graphics/Light.h"
+#include "platform/graphics/LodChain.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -27,7 +28,9 @@ constexpr float QuadCorners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
 } // namespace
 
 SceneRenderer::~SceneRenderer() {
-    glDeleteBuffers(1, &_instanceBuffer);
+    for (InstanceBuffer& ring : _instanceRing) {
+        glDeleteBuffers(1, &ring.buffer);
+    }
     glDeleteBuffers(1, &_blobQuad);
     glDeleteBuffers(1, &_blobInstances);
     glDeleteVertexArrays(1, &_blobArray);
@@ -56,7 +59,9 @@ bool SceneRenderer::Create(GlslDialect dialect, std::string& error) {
     _blobViewProjection = _blob.Uniform("u_viewProjection");
     _blobGroundHeight = _blob.Uniform("u_groundHeight");
 
-    glGenBuffers(1, &_instanceBuffer);
+    for (InstanceBuffer& ring : _instanceRing) {
+        glGenBuffers(1, &ring.buffer);
+    }
     glGenVertexArrays(1, &_blobArray);
     glGenBuffers(1, &_blobQuad);
     glGenBuffers(1, &_blobInstances);
@@ -82,15 +87,23 @@ void SceneRenderer::Collect(const GraphicsWorld& world, const RenderView& view) 
         }
         Mat4 model = renderer->GetObject().GetLocalToWorld();
         Bounds bounds = renderer->mesh->GetBounds().Transformed(model);
-        if (!view.Sees(bounds.Center(), 0.5f * glm::length(bounds.Size()))) {
+        float diameter = glm::length(bounds.Size());
+        if (!view.Sees(bounds.Center(), 0.5f * diameter)) {
             continue;
         }
-        const GpuMeshCache::Entry& gpu = _meshes.Get(renderer->mesh);
-        bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         float depth = glm::dot(bounds.Center() - view.cameraPosition, view.cameraForward);
-        size_t subMeshes = renderer->mesh->SubMeshCount();
+        const std::shared_ptr<const Mesh>* drawn = &renderer->mesh;
+        if (renderer->lods) {
+            float pixels =
+                LodChain::PixelsAcross(diameter, depth, view.projection[1][1], view.viewportHeight);
+            drawn = &renderer->lods->Choose(renderer->mesh, pixels);
+        }
+        const Mesh& mesh = **drawn;
+        const GpuMeshCache::Entry& gpu = _meshes.Get(*drawn);
+        bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        size_t subMeshes = mesh.SubMeshCount();
         for (size_t s = 0; s < subMeshes; ++s) {
-            SubMesh sub = renderer->mesh->GetSubMesh(s);
+            SubMesh sub = mesh.GetSubMesh(s);
             if (sub.indexCount == 0) {
                 continue;
             }
@@ -171,10 +184,26 @@ void SceneRenderer::DrawBatches(const std::vector<Item>& items, const RenderView
             }
         }
     }
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    // A fresh store each time: the driver need not wait for the draws that read the old one.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(written * sizeof(Instance)), _instances.data(),
-                 GL_STREAM_DRAW);
+    // Each frame writes one buffer of a ring that only ever grows, past what the earlier passes of
+    // the frame wrote: no draw still to run reads what is overwritten, and the driver allocates
+    // nothing once the largest crowd has been seen.
+    InstanceBuffer& ring = _instanceRing[_ringSlot];
+    if (ring.used + written > ring.capacity) {
+        size_t capacity = std::max<size_t>(2 * ring.capacity, ring.used + written);
+        capacity = std::max<size_t>(capacity, 1024);
+        glBindBuffer(GL_ARRAY_BUFFER, ring.buffer);
+        // A bigger store loses what the frame's earlier passes wrote, which their draws may still
+        // read: the driver keeps the old store alive for them.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(Instance)), nullptr,
+                     GL_DYNAMIC_DRAW);
+        ring.capacity = capacity;
+        ring.used = 0;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, ring.buffer);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(ring.used * sizeof(Instance)),
+                    static_cast<GLsizeiptr>(written * sizeof(Instance)), _instances.data());
+    size_t offset = ring.used;
+    ring.used += written;
 
     for (const LitProgram* lit : {&_matte, &_glossy}) {
         lit->program.Use();
@@ -188,7 +217,6 @@ void SceneRenderer::DrawBatches(const std::vector<Item>& items, const RenderView
 
     const LitProgram* used = nullptr;
     const Material* applied = nullptr;
-    size_t offset = 0;
     for (const Batch& batch : _batches) {
         const Item& first = items[batch.first];
         const LitProgram& lit = ProgramFor(*first.material);
@@ -205,7 +233,7 @@ void SceneRenderer::DrawBatches(const std::vector<Item>& items, const RenderView
         // object flips them once more.
         glFrontFace(first.mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(first.gpu->vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, ring.buffer);
         auto base = static_cast<uintptr_t>(offset * sizeof(Instance));
         for (GLuint c = 0; c < 4; ++c) {
             glVertexAttribPointer(
@@ -221,6 +249,7 @@ void SceneRenderer::DrawBatches(const std::vector<Item>& items, const RenderView
                                 reinterpret_cast<const void*>(static_cast<uintptr_t>(first.indexStart) * 4u),
                                 static_cast<GLsizei>(batch.count));
         ++_drawCalls;
+        _triangles += static_cast<int>(first.indexCount / 3 * batch.count);
         offset += batch.count;
     }
     glBindVertexArray(0);
@@ -233,6 +262,8 @@ void SceneRenderer::DrawOpaque(const GraphicsWorld& world, const RenderView& vie
     if (++_frame % 120 == 0) {
         _meshes.Sweep();
     }
+    _ringSlot = (_ringSlot + 1) % InstanceRingSize;
+    _instanceRing[_ringSlot].used = 0;
     Collect(world, view);
     // Alike items side by side, so they batch; the batches then go near to far within a draw
     // order, so the depth test spares the pixels of what lies behind. Keys, never addresses: two
@@ -297,10 +328,15 @@ void SceneRenderer::DrawBlobShadows(const GraphicsWorld& world, const RenderView
     glPolygonOffset(-1.0f, -4.0f);
     glBindVertexArray(_blobArray);
     glBindBuffer(GL_ARRAY_BUFFER, _blobInstances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_blobs.size() * sizeof(Vec4)), _blobs.data(),
-                 GL_STREAM_DRAW);
+    if (_blobs.size() > _blobCapacity) {
+        _blobCapacity = std::max<size_t>(2 * _blobCapacity, std::max<size_t>(_blobs.size(), 64));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_blobCapacity * sizeof(Vec4)), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_blobs.size() * sizeof(Vec4)), _blobs.data());
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(_blobs.size()));
     ++_drawCalls;
+    _triangles += static_cast<int>(2 * _blobs.size());
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);

@@ -30,7 +30,11 @@ public:
     void DrawTransparent(const RenderView& view);
 
     int DrawCalls() const { return _drawCalls; }
-    void ResetCounters() { _drawCalls = 0; }
+    int Triangles() const { return _triangles; }
+    void ResetCounters() {
+        _drawCalls = 0;
+        _triangles = 0;
+    }
     GpuMeshCache& Meshes() { return _meshes; }
 
 private:
@@ -53,6 +57,14 @@ private:
         size_t count;
         float depth; // of its nearest item
     };
+    // One frame's instance data; a frame's buffer is written again only frames later, when the
+    // draws that read it are long done.
+    struct InstanceBuffer {
+        GLuint buffer = 0;
+        size_t capacity = 0; // instances
+        size_t used = 0;
+    };
+    static constexpr size_t InstanceRingSize = 3;
     struct LitProgram {
         ShaderProgram program;
         GLint viewProjection, color, emission, smoothness, unlit, toSun, sunColor, skyColor, groundColor,
@@ -70,16 +82,19 @@ private:
     LitProgram _glossy;
     ShaderProgram _blob;
     GpuMeshCache _meshes;
-    GLuint _instanceBuffer = 0;
+    InstanceBuffer _instanceRing[InstanceRingSize];
+    size_t _ringSlot = 0;
     GLuint _blobArray = 0;
     GLuint _blobQuad = 0;
     GLuint _blobInstances = 0;
+    size_t _blobCapacity = 0;
     std::vector<Item> _opaque;
     std::vector<Item> _blended;
     std::vector<Batch> _batches;
     std::vector<Instance> _instances;
     std::vector<Vec4> _blobs;
     int _drawCalls = 0;
+    int _triangles = 0;
     int _frame = 0;
 
     GLint _blobViewProjection = -1;

@@ -8,9 +8,9 @@ namespace Platform::ShaderSources {
 
 // Meshes, instanced: a model matrix and its normal matrix per instance. Light is worked out per
 // vertex (exact on the flat faces that make most of the picture, smooth enough on the round ones),
-// broad highlights too; the GLOSSY variant, for shiny materials, places its tight highlight per
-// pixel instead. A software rasteriser pays for every instruction of every pixel, and the large
-// surfaces (court, walls, stands) are the matte ones.
+// broad highlights too, and handed on as one colour: a software rasteriser pays for every value it
+// carries across a triangle, in set-up and at each pixel. The GLOSSY variant, for shiny materials,
+// places its tight highlight per pixel instead; the large surfaces (court, walls, stands) are matte.
 inline constexpr std::string_view LitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -29,12 +29,14 @@ uniform vec3 u_groundColor;
 uniform vec3 u_cameraPosition;
 uniform float u_smoothness;
 uniform int u_unlit;
-out vec3 v_light;
 #ifdef GLOSSY
+out vec3 v_light;
 out vec3 v_worldPosition;
 out vec3 v_normal;
 #else
-out vec3 v_highlight;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+out vec3 v_rgb; // the lit colour; the material's is the same at every corner, so it folds in here
 #endif
 float Highlight(vec3 n, vec3 toEye) {
     float shininess = mix(8.0, 96.0, u_smoothness);
@@ -44,32 +46,34 @@ float Highlight(vec3 n, vec3 toEye) {
 void main() {
     vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
     vec3 n = normalize(mat3(a_normal0, a_normal1, a_normal2) * a_normal);
+    vec3 light = u_unlit == 1 ? vec3(1.0)
+                              : mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5) + u_sunColor * max(dot(n, u_toSun), 0.0);
 #ifdef GLOSSY
+    v_light = light;
     v_worldPosition = world.xyz;
     v_normal = n;
 #else
-    v_highlight = u_unlit == 1 ? vec3(0.0) : u_sunColor * Highlight(n, normalize(u_cameraPosition - world.xyz));
+    vec3 highlight = u_unlit == 1 ? vec3(0.0) : u_sunColor * Highlight(n, normalize(u_cameraPosition - world.xyz));
+    v_rgb = u_color.rgb * light + highlight + u_emission;
 #endif
-    v_light = u_unlit == 1 ? vec3(1.0)
-                           : mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5) + u_sunColor * max(dot(n, u_toSun), 0.0);
     gl_Position = u_viewProjection * world;
 }
 )";
 
 inline constexpr std::string_view LitFragment = R"(
-in vec3 v_light;
 #ifdef GLOSSY
+in vec3 v_light;
 in vec3 v_worldPosition;
 in vec3 v_normal;
 uniform float u_smoothness;
 uniform vec3 u_toSun;
 uniform vec3 u_sunColor;
 uniform vec3 u_cameraPosition;
+uniform vec3 u_emission;
 #else
-in vec3 v_highlight;
+in vec3 v_rgb;
 #endif
 uniform vec4 u_color;
-uniform vec3 u_emission;
 out vec4 o_color;
 void main() {
 #ifdef GLOSSY
@@ -80,11 +84,11 @@ void main() {
     vec3 halfway = normalize(u_toSun + normalize(u_cameraPosition - v_worldPosition));
     float shininess = mix(8.0, 96.0, u_smoothness);
     float highlight = pow(max(dot(n, halfway), 0.0), shininess) * u_smoothness * 0.5 * step(0.0001, dot(n, u_toSun));
-    vec3 rgb = u_color.rgb * v_light + u_sunColor * highlight;
+    vec3 rgb = u_color.rgb * v_light + u_sunColor * highlight + u_emission;
 #else
-    vec3 rgb = u_color.rgb * v_light + v_highlight;
+    vec3 rgb = v_rgb;
 #endif
-    o_color = vec4(min(rgb + u_emission, vec3(1.0)), u_color.a);
+    o_color = vec4(min(rgb, vec3(1.0)), u_color.a);
 }
 )";
 

@@ -8,6 +8,7 @@
 #include "platform/physics/bullet/DynamicsWorld.h"
 #include "platform/physics/bullet/LayeredBroadphase.h"
 #include "platform/physics/bullet/PairFilter.h"
+#include "platform/physics/bullet/ReservedSolver.h"
 
 #include <vector>
 
@@ -24,7 +25,7 @@ struct WorldState {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
     LayeredBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    ReservedSolver solver;
     DynamicsWorld world;
     PairFilter filter;
 
