@@ -247,8 +247,10 @@ Object& BuildConfettiFirework(Scene& scene, Object& parent) {
     confetti.shape.radius = 0.1f;
     confetti.shape.angle = 18.0f;
     confetti.main.startLifetime = {2.2f, 3.2f};
-    confetti.main.startSpeed = {7.0f, 11.0f};
-    confetti.main.startSize = {0.1f, 0.16f};
+    // Peaks about 2 to 3.5 m up: within the end shot's low close-up, which sees little above the
+    // stands' first rows.
+    confetti.main.startSpeed = {5.5f, 8.5f};
+    confetti.main.startSize = {0.06f, 0.1f}; // seen from close by in the end shot
     confetti.main.startRotation = {0.0f, 360.0f};
     confetti.main.angularVelocity = {-540.0f, 540.0f};
     confetti.main.startPalette = {Rgba(255, 64, 96),  Rgba(255, 200, 40),  Rgba(70, 210, 110),
