@@ -43,6 +43,11 @@ constexpr float FaceZ = -0.08f; // just in front of the board's face toward the 
 // Seconds the camera lags the player's walk across: enough to soften a sudden turn, short enough
 // that a walk at full speed stays framed.
 constexpr float CameraFollowSmoothness = 0.3f;
+// Around the court's centre, where the player dances: in the end shot's view, behind the dancer.
+constexpr Vec3 ConfettiPipePlaces[ArenaBuilder::ConfettiPipeCount] = {
+    {-1.25f, 0.0f, 3.0f}, {1.25f, 0.0f, 3.0f}, {-2.4f, 0.0f, 1.3f}, {2.4f, 0.0f, 1.3f}};
+constexpr float PipeSink = 0.06f;     // the pipe's rim this far under the floor at rest
+constexpr float ConfettiLean = 12.0f; // degrees off the vertical
 
 Platform::TextLabel& BoardText(Platform::Engine& engine, Object& face, const char* name,
                                const std::string& text, Platform::Vec2 position, Vec3 scale, float fontSize,
@@ -160,14 +165,16 @@ void ArenaBuilder::BuildScoreboard(Platform::Engine& engine, ArenaParts& parts) 
 void ArenaBuilder::BuildConfettiPipes(Platform::Engine& engine, ArenaParts& parts) {
     auto& assets = engine.System<SceneAssets>();
     Object& group = Make(engine, "ConfettiPipes", nullptr);
-    const Vec3 places[ConfettiPipeCount] = {
-        {-5.0f, 0.0f, 7.4f}, {5.0f, 0.0f, 7.4f}, {-5.0f, 0.0f, 4.9f}, {5.0f, 0.0f, 4.9f}};
     for (int i = 0; i < ConfettiPipeCount; ++i) {
-        // Sunk into the floor: its top flush with it until it rises.
-        Object& pipe = Make(engine, "ConfettiPipe" + std::to_string(i + 1), &group, places[i]);
-        Platform::MeshRenderer::AddTo(Make(engine, "Pipe", &pipe), assets.Pipe(), assets.pipe);
+        // Sunk just under the floor, out of sight during play, until it rises.
+        Object& pipe = Make(engine, "ConfettiPipe" + std::to_string(i + 1), &group, ConfettiPipePlaces[i]);
+        Platform::MeshRenderer::AddTo(Make(engine, "Pipe", &pipe, {0.0f, -PipeSink, 0.0f}), assets.Pipe(),
+                                      assets.pipe);
         Object& firework = BuildConfettiFirework(engine.GetScene(), pipe);
-        firework.SetLocalPosition({0.0f, 0.05f, 0.0f});
+        firework.SetLocalPosition({0.0f, -PipeSink, 0.0f});
+        // Leaning a little toward the centre line, so the showers cross over the dancer.
+        firework.SetLocalEulerAngles(
+            {0.0f, 0.0f, ConfettiPipePlaces[i].x > 0.0f ? ConfettiLean : -ConfettiLean});
         firework.SetActive(false);
         parts.confettiPipes.push_back(&pipe);
         parts.confettiPipeComponents.push_back(&pipe.AddComponent<ConfettiPipe>());

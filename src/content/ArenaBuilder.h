@@ -1,7 +1,8 @@
 #pragma once
 // What stands round the play: the camera at its playing pose, the sun, the stands (StandsBuilder), the
 // crowd manager's object, the referee on an umpire's stand with the scoreboard of world-space texts
-// over the far wall, and the confetti pipes sunk into the floor at the player's end.
+// over the far wall, and the confetti pipes sunk under the floor round the court's centre, where the
+// player dances at the end of a won match.
 
 #include "platform/core/Math.h"
 

@@ -76,6 +76,8 @@ std::shared_ptr<AnimationClip> Dance1() {
                                 {Rig::Head, {0.0f, 0.0f, 8.0f * side}}});
             Arms(*clip, time, {-165.0f, 0.0f, side > 0.0f ? -25.0f : -5.0f},
                  {-165.0f, 0.0f, side > 0.0f ? 5.0f : 25.0f}, 20.0f);
+            // The racket hand turned out at the wrist, the racket held up and away from the head.
+            clip->PoseAt(time, {{Rig::RightLowerArm, {-20.0f, 90.0f, 0.0f}}});
         }
     }
     return clip;
@@ -96,6 +98,8 @@ std::shared_ptr<AnimationClip> Dance2() {
                             {Rig::LeftLowerLeg, {side > 0.0f ? 45.0f : 15.0f, 0.0f, 0.0f}},
                             {Rig::RightLowerLeg, {side > 0.0f ? 15.0f : 45.0f, 0.0f, 0.0f}}});
         Arms(*clip, time, {-40.0f, 0.0f, -60.0f}, {-40.0f, 0.0f, 60.0f}, 100.0f);
+        // The racket hand turned out at the wrist, the racket's head kept off the face.
+        clip->PoseAt(time, {{Rig::RightLowerArm, {-50.0f, 90.0f, 0.0f}}});
     }
     return clip;
 }
@@ -127,7 +131,7 @@ std::shared_ptr<AnimationClip> Dance4() {
         float time = quarter * static_cast<float>(beat);
         bool air = beat % 2 == 1;
         bool open = beat == 2;
-        Hips(*clip, time, air ? 0.1f : -0.05f);
+        Hips(*clip, time, air ? 0.05f : -0.05f); // a hop that keeps the head below the title bar
         float spread = open ? 18.0f : (air ? 10.0f : 3.0f);
         Legs(*clip, time, air ? 8.0f : 30.0f, spread);
         float arms = open ? 165.0f : (air ? 90.0f : 10.0f);
@@ -157,7 +161,9 @@ std::shared_ptr<AnimationClip> Sad2() {
     Ready(*clip, 0.0f);
     Hips(*clip, 0.5f, -0.01f);
     Legs(*clip, 0.5f, 12.0f);
-    Arms(*clip, 0.5f, {-150.0f, 0.0f, -55.0f}, {-150.0f, 0.0f, 55.0f}, 125.0f);
+    // The free hand on the head; the racket hand hangs, so the racket stays off the head.
+    Arms(*clip, 0.5f, {-150.0f, 0.0f, -55.0f}, {10.0f, 0.0f, 14.0f}, 125.0f);
+    clip->PoseAt(0.5f, {{Rig::RightLowerArm, {-15.0f, 0.0f, 0.0f}}});
     clip->PoseAt(0.5f, {{Rig::Spine, {-5.0f, 0.0f, 0.0f}}, {Rig::Head, {15.0f, 0.0f, 0.0f}}});
     clip->Rotation(Rig::Head)
         .Key(1.0f, {15.0f, 20.0f, 0.0f})

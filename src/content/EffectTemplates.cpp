@@ -110,6 +110,8 @@ Object& BuildHitParticle(Scene& scene, Object& parent) {
 }
 
 Object& BuildExplosion(Scene& scene, Object& parent) {
+    // Every part is alpha-blended: added light would wash out to white over the pale courts, while
+    // painted-on fire keeps its orange and red and its smoke stays dark on every court colour.
     Object* root = nullptr;
     ParticleSystem& fireball = AddSystem(scene, parent, "Explosion", &root);
     OneShot(fireball, 0.1f, 24);
@@ -121,30 +123,35 @@ Object& BuildExplosion(Scene& scene, Object& parent) {
     fireball.main.startSize = {0.9f, 1.6f};
     fireball.main.startRotation = {0.0f, 360.0f};
     fireball.main.angularVelocity = {-60.0f, 60.0f};
-    fireball.main.startColor = {Rgba(255, 140, 26), Rgba(255, 218, 64)};
+    fireball.main.startColor = {Rgba(255, 104, 20), Rgba(255, 168, 36)};
     fireball.main.gravityModifier = -0.15f;
     fireball.main.drag = 3.5f;
+    // Orange as it bursts, deepening to red, then charred as it melts into the smoke.
     fireball.colorOverLifetime = {
-        {0.0f, Rgba(255, 255, 255)}, {0.45f, Rgba(255, 205, 150, 220)}, {1.0f, Rgba(150, 70, 40, 0)}};
+        {0.0f, Vec4(1.0f)}, {0.4f, Vec4(0.95f, 0.6f, 0.55f, 0.95f)}, {1.0f, Vec4(0.45f, 0.2f, 0.15f, 0.0f)}};
     fireball.sizeOverLifetime = {{0.0f, 0.5f}, {0.25f, 1.2f}, {1.0f, 1.5f}};
-    fireball.look = {ParticleSprite::SoftDot, ParticleBlend::Additive, 0.0f};
+    fireball.look = {ParticleSprite::SoftDot, ParticleBlend::Alpha, 0.0f};
 
     // Starts a moment later, so the fire shows first and the smoke rolls out of it.
     ParticleSystem& smoke = AddSystem(scene, *root, "Smoke");
-    OneShot(smoke, 0.15f, 16);
-    smoke.emission.bursts = {{0.05f, 14}};
+    OneShot(smoke, 0.15f, 20);
+    smoke.emission.bursts = {{0.08f, 18}};
     smoke.shape.type = EmitterShape::Hemisphere;
     smoke.shape.radius = 0.5f;
     smoke.main.startLifetime = {0.9f, 1.4f};
     smoke.main.startSpeed = {1.0f, 2.5f};
-    smoke.main.startSize = {1.0f, 1.7f};
+    smoke.main.startSize = {1.1f, 1.8f};
     smoke.main.startRotation = {0.0f, 360.0f};
     smoke.main.angularVelocity = {-30.0f, 30.0f};
-    smoke.main.startColor = {Rgba(46, 41, 38, 215), Rgba(82, 76, 72, 215)};
+    smoke.main.startColor = {Rgba(34, 30, 28, 235), Rgba(64, 58, 54, 235)};
     smoke.main.gravityModifier = -0.12f;
     smoke.main.drag = 1.5f;
-    smoke.colorOverLifetime = {{0.0f, Vec4(1.0f, 1.0f, 1.0f, 0.0f)}, {0.12f, Vec4(1.0f)}, {1.0f, Vec4(0.0f)}};
+    smoke.colorOverLifetime = {{0.0f, Vec4(1.0f, 1.0f, 1.0f, 0.0f)},
+                               {0.12f, Vec4(1.0f)},
+                               {0.6f, Vec4(1.0f, 1.0f, 1.0f, 0.8f)},
+                               {1.0f, Vec4(0.0f)}};
     smoke.sizeOverLifetime = {{0.0f, 0.6f}, {1.0f, 1.8f}};
+    smoke.look = {ParticleSprite::SoftDot, ParticleBlend::Alpha, 0.0f};
 
     ParticleSystem& sparks = AddSystem(scene, *root, "Sparks");
     OneShot(sparks, 0.1f, 28);
@@ -153,13 +160,13 @@ Object& BuildExplosion(Scene& scene, Object& parent) {
     sparks.shape.radius = 0.2f;
     sparks.main.startLifetime = {0.4f, 0.8f};
     sparks.main.startSpeed = {6.0f, 12.0f};
-    sparks.main.startSize = {0.07f, 0.12f};
-    sparks.main.startColor = {Rgba(255, 232, 128), Rgba(255, 150, 38)};
+    sparks.main.startSize = {0.08f, 0.13f};
+    sparks.main.startColor = {Rgba(255, 196, 40), Rgba(255, 96, 16)};
     sparks.main.gravityModifier = 1.0f;
     sparks.main.drag = 0.8f;
     sparks.colorOverLifetime = FadeOut(0.6f);
     sparks.sizeOverLifetime = FloatCurve::Line(1.0f, 0.3f);
-    sparks.look = {ParticleSprite::Spark, ParticleBlend::Additive, 0.04f};
+    sparks.look = {ParticleSprite::Spark, ParticleBlend::Alpha, 0.04f};
     return *root;
 }
 
@@ -233,6 +240,46 @@ Object& BuildSmokeTrail(Scene& scene, Object& parent) {
     return *root;
 }
 
+Object& BuildFuseFlame(Scene& scene, Object& parent) {
+    // A flickering flame a player sees at a glance from the playing camera, and fat sparks flying
+    // off it; painted on, not added, so they keep their colour over the pale courts.
+    Object* root = nullptr;
+    ParticleSystem& flame = AddSystem(scene, parent, "FuseFlame", &root);
+    flame.main.looping = true;
+    flame.main.duration = 1.0f;
+    flame.main.playOnEnable = true;
+    flame.main.simulationSpace = SimulationSpace::Local;
+    flame.main.maxParticles = 8;
+    flame.emission.rateOverTime = 36.0f;
+    flame.shape.type = EmitterShape::Sphere;
+    flame.shape.radius = 0.03f;
+    flame.main.startLifetime = {0.08f, 0.16f};
+    flame.main.startSpeed = {0.1f, 0.4f};
+    flame.main.startSize = {0.36f, 0.5f};
+    flame.main.startColor = {Rgba(255, 120, 24, 235), Rgba(255, 214, 64, 235)};
+    flame.colorOverLifetime = FadeOut(0.5f);
+    flame.sizeOverLifetime = FloatCurve::Line(1.0f, 0.55f);
+    flame.look = {ParticleSprite::SoftDot, ParticleBlend::Alpha, 0.0f};
+
+    ParticleSystem& sparks = AddSystem(scene, *root, "FuseFlameSparks");
+    sparks.main.looping = true;
+    sparks.main.duration = 1.0f;
+    sparks.main.playOnEnable = true;
+    sparks.main.simulationSpace = SimulationSpace::Local;
+    sparks.main.maxParticles = 24;
+    sparks.emission.rateOverTime = 40.0f;
+    sparks.shape.type = EmitterShape::Sphere;
+    sparks.shape.radius = 0.03f;
+    sparks.main.startLifetime = {0.2f, 0.4f};
+    sparks.main.startSpeed = {2.0f, 3.6f};
+    sparks.main.startSize = {0.11f, 0.17f};
+    sparks.main.startColor = {Rgba(255, 232, 80), Rgba(255, 112, 20)};
+    sparks.main.gravityModifier = 0.5f;
+    sparks.colorOverLifetime = FadeOut(0.6f);
+    sparks.look = {ParticleSprite::Spark, ParticleBlend::Alpha, 0.05f};
+    return *root;
+}
+
 Object& BuildConfettiFirework(Scene& scene, Object& parent) {
     Object* root = nullptr;
     ParticleSystem& confetti = AddSystem(scene, parent, "ConfettiFirework", &root);
@@ -247,8 +294,10 @@ Object& BuildConfettiFirework(Scene& scene, Object& parent) {
     confetti.shape.radius = 0.1f;
     confetti.shape.angle = 18.0f;
     confetti.main.startLifetime = {2.2f, 3.2f};
-    confetti.main.startSpeed = {7.0f, 11.0f};
-    confetti.main.startSize = {0.1f, 0.16f};
+    // Peaks about 2 to 3.5 m up: within the end shot's low close-up, which sees little above the
+    // stands' first rows.
+    confetti.main.startSpeed = {5.5f, 8.5f};
+    confetti.main.startSize = {0.06f, 0.1f}; // seen from close by in the end shot
     confetti.main.startRotation = {0.0f, 360.0f};
     confetti.main.angularVelocity = {-540.0f, 540.0f};
     confetti.main.startPalette = {Rgba(255, 64, 96),  Rgba(255, 200, 40),  Rgba(70, 210, 110),

@@ -8,9 +8,10 @@
 // builder adds the janitor component that listens for it.
 //
 // Not pooled: move dust (under a character's root at its feet; play it while walking, stop it
-// otherwise; it only emits while it actually moves), the fuse smoke (under the bomb's fuse;
-// loops from the moment it is shown), the confetti firework (the pipe's child at index 1; fires
-// when shown) and the bomb trail (a child of the bomb; trail time 0 until a racket hit sets it).
+// otherwise; it only emits while it actually moves), the fuse smoke and the fuse flame (both under
+// the bomb's fuse tip; they loop from the moment they are shown), the confetti firework (the pipe's
+// child at index 1; fires when shown) and the bomb trail (a child of the bomb; trail time 0 until a
+// racket hit sets it).
 
 namespace Platform {
 class Object;
@@ -25,6 +26,7 @@ Platform::Object& BuildExplosion(Platform::Scene& scene, Platform::Object& paren
 
 Platform::Object& BuildMoveDust(Platform::Scene& scene, Platform::Object& parent);
 Platform::Object& BuildSmokeTrail(Platform::Scene& scene, Platform::Object& parent);
+Platform::Object& BuildFuseFlame(Platform::Scene& scene, Platform::Object& parent);
 Platform::Object& BuildConfettiFirework(Platform::Scene& scene, Platform::Object& parent);
 Platform::Object& BuildBombTrail(Platform::Scene& scene, Platform::Object& parent);
 

@@ -140,6 +140,7 @@ Object& IconScene::BuildBomb(Platform::Scene& scene) {
 
         Object& tip = Make(scene, "FuseTip", &bomb, {0.1f, 0.79f, 0.0f});
         BuildSmokeTrail(scene, tip);
+        BuildFuseFlame(scene, tip);
         Object& explosion = BuildExplosion(scene, bomb);
         explosion.AddComponent<ParticleDestroyer>().isChild = true;
 

@@ -113,19 +113,20 @@ void PanelsBuilder::BuildLevelOver(UiBuilder& ui, Object& canvas, HudParts& part
     Object& screen = ui.Rect("LevelOverScreen", canvas, UiBuilder::Stretch()).GetObject();
 
     // Child 0 a faint glow, child 1 the amount, child 2 the coin the flying coins start from; all
-    // invisible until a won match brings them in.
+    // invisible until a won match brings them in. It sits low, between the dancer's feet in the end
+    // shot and the double button, which offers to double it.
     Platform::RectTransform& display =
-        ui.Rect("levelOverCoinDisplay", screen, UiBuilder::Centred({0.0f, 140.0f}, {640.0f, 320.0f}));
+        ui.Rect("levelOverCoinDisplay", screen, UiBuilder::Centred(CoinDisplayPosition, CoinDisplaySize));
     parts.levelOverCoinDisplay = &display;
-    ui.Image("Glow", display.GetObject(), UiBuilder::Centred({0.0f, 0.0f}, {620.0f, 620.0f}),
+    ui.Image("Glow", display.GetObject(), UiBuilder::Centred({0.0f, 0.0f}, {CoinDisplaySize.x, 260.0f}),
              Rgba8(255, 240, 150, 0), SpriteShape::Circle)
         .catchesTaps = false;
     Platform::TextLabel& amount =
-        ui.OutlinedLabel("Amount", display.GetObject(), UiBuilder::Centred({100.0f, 0.0f}, {380.0f, 170.0f}),
-                         "+0", 140.0f, Rgba8(255, 232, 92));
+        ui.OutlinedLabel("Amount", display.GetObject(), UiBuilder::Centred({90.0f, 0.0f}, {360.0f, 160.0f}),
+                         "+0", 124.0f, Rgba8(255, 232, 92));
     amount.SetAlpha(0.0f);
     Platform::RectTransform& coin =
-        ui.Rect("Coin", display.GetObject(), UiBuilder::Centred({-140.0f, 0.0f}, {190.0f, 190.0f}));
+        ui.Rect("Coin", display.GetObject(), UiBuilder::Centred({-130.0f, 0.0f}, {170.0f, 170.0f}));
     coin.GetObject().SetLocalScale(Vec3(0.0f));
     ui.Image("CoinImage", coin.GetObject(), UiBuilder::Stretch(), Rgba8(255, 255, 255), SpriteShape::Coin)
         .catchesTaps = false;
@@ -156,11 +157,17 @@ void PanelsBuilder::BuildLevelOver(UiBuilder& ui, Object& canvas, HudParts& part
                      Rgba8(255, 255, 255, 0));
     parts.levelOverNormalButton = &normal;
 
-    // Its first child carries its image; the first label below it is the title.
-    Platform::RectTransform& bar =
-        ui.Rect("levelOverBar", screen, UiBuilder::At(Top, {0.0f, HiddenBarY}, {920.0f, 230.0f}));
+    // Its first child carries its image; the first label below it is the title. Its pivot, where it
+    // is placed and rocks about, hangs a little above it, so that at every bob and rock it stays
+    // below the levels bar's markers and above the dancer's head.
+    Platform::RectTransform& bar = ui.Rect("levelOverBar", screen,
+                                           {.anchorMin = Top,
+                                            .anchorMax = Top,
+                                            .pivot = {0.5f, 1.0f + TitleBarDrop / TitleBarSize.y},
+                                            .anchoredPosition = {0.0f, HiddenBarY},
+                                            .sizeDelta = TitleBarSize});
     ui.Image("Image", bar.GetObject(), UiBuilder::Stretch(), Rgba8(83, 255, 76), SpriteShape::RoundedRect);
-    ui.OutlinedLabel("Title", bar.GetObject(), UiBuilder::Stretch(), "VICTORY", 140.0f, Rgba8(255, 255, 255));
+    ui.OutlinedLabel("Title", bar.GetObject(), UiBuilder::Stretch(), "VICTORY", 120.0f, Rgba8(255, 255, 255));
     parts.levelOverBar = &bar;
 }
 

@@ -23,6 +23,12 @@ public:
     static constexpr float HiddenNormalButtonY = -340.0f;
     static constexpr float HiddenDoubleButtonY = -140.0f;
     static constexpr float DoubleButtonScale = 1.45f; // where the screen's close leaves it
+    // The title bar's size, and how far its top edge hangs below its anchored place.
+    static constexpr Platform::Vec2 TitleBarSize{920.0f, 160.0f};
+    static constexpr float TitleBarDrop = 30.0f;
+    // The coin display, from the canvas centre.
+    static constexpr Platform::Vec2 CoinDisplayPosition{0.0f, -380.0f};
+    static constexpr Platform::Vec2 CoinDisplaySize{600.0f, 200.0f};
 
     static void Build(UiBuilder& ui, Platform::Object& canvas, HudParts& parts);
 

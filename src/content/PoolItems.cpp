@@ -118,6 +118,7 @@ Object& PoolItems::BuildBall(Platform::Scene& scene, Object& parent) {
     // The fuse burns at its tip: smoke and sparks from the moment the bomb is shown.
     Object& tip = Make(scene, "FuseTip", ball, {0.1f, 0.79f, 0.0f});
     BuildSmokeTrail(scene, tip);
+    BuildFuseFlame(scene, tip);
     return ball;
 }
 

@@ -9,10 +9,15 @@
 #include "platform/core/Object.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/PoolManager.h"
+#include "platform/effects/ParticleSystem.h"
+#include "platform/graphics/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
+#include <vector>
 
 namespace {
 
@@ -68,6 +73,41 @@ TEST_F(BallScene, AServedBombSkimsAndBouncesToTheOtherSideInAboutASecond) {
     EXPECT_GE(seconds, 0.8f);
     EXPECT_LE(seconds, 1.6f);
     EXPECT_GE(bounces, 1);
+}
+
+// A lit fuse reads from the playing camera even at the far end of the court: its flame, seen there,
+// is several pixels across on the smallest screen the game is drawn on (540 x 960).
+TEST_F(BallScene, TheFuseFlameIsSeenLitAtTheFarEndOfTheCourt) {
+    Platform::Object* object = engine.Pools()
+                                   .Get(Project::Scripts::PoolItems::Generic)
+                                   .Spawn("Ball", {0.0f, 1.0f, -2.5f}, Platform::QuatIdentity());
+    ASSERT_NE(object, nullptr);
+    object->GetComponent<Platform::RigidBody>()->SetKinematic(true); // hanging where it is seen
+    Frames(30);
+
+    Platform::Camera& camera = *parts.arena.camera;
+    const float aspect = Platform::Canvas::ReferenceWidth / Platform::Canvas::ReferenceHeight;
+    const Vec3 right = camera.GetObject().TransformDirection({1.0f, 0.0f, 0.0f});
+    constexpr float SmallScreenWidth = 540.0f; // pixels
+    std::vector<Platform::ParticleSystem*> systems;
+    object->GetComponentsInChildren<Platform::ParticleSystem>(systems, true);
+    float widest = 0.0f; // of the warm particles, fire and sparks; the smoke is grey
+    for (Platform::ParticleSystem* system : systems) {
+        Platform::Mat4 toWorld = system->SimulationToWorld();
+        for (size_t i = 0; i < system->ParticleCount(); ++i) {
+            Platform::Vec4 colour = system->Colors()[i];
+            if (colour.r < colour.b + 0.5f || colour.a < 0.5f) {
+                continue;
+            }
+            Vec3 at = Vec3(toWorld * Platform::Vec4(system->Positions()[i], 1.0f));
+            Vec3 half = right * (system->Sizes()[i] * 0.5f);
+            float across =
+                (camera.WorldToViewport(at + half, aspect).x - camera.WorldToViewport(at - half, aspect).x) *
+                SmallScreenWidth;
+            widest = std::max(widest, across);
+        }
+    }
+    EXPECT_GE(widest, 8.0f) << "pixels across";
 }
 
 TEST_F(BallScene, EachCharacterCarriesItsIndicator) {

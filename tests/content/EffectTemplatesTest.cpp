@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -107,6 +108,37 @@ TEST_F(EffectTemplatesTest, PooledEffectsSpawnPlayReturnAndSpawnAgain) {
         }
         EXPECT_EQ(particles.InstanceCount(), instances) << "the returned instance is spawned again";
     }
+}
+
+TEST_F(EffectTemplatesTest, TheExplosionPaintsOrangeFireAndDarkSmokeThatNoCourtWashesOut) {
+    Object& ground = Make("Ground");
+    Object& explosion = Build(&BuildExplosion, ground);
+    explosion.GetComponent<ParticleSystem>()->Play();
+    int fireSeen = 0;
+    int smokeSeen = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        Frames(1);
+        for (ParticleSystem* system : SystemsOf(explosion)) {
+            SCOPED_TRACE(system->GetObject().name);
+            // Added light turns white over a pale court; painted colour keeps its hue.
+            ASSERT_EQ(system->look.blend, ParticleBlend::Alpha);
+            const std::string& name = system->GetObject().name;
+            for (Vec4 colour : system->Colors()) {
+                if (name == "Smoke") {
+                    ++smokeSeen;
+                    ASSERT_LT(std::max({colour.r, colour.g, colour.b}), 0.3f)
+                        << "dark smoke, frame " << frame;
+                } else {
+                    ++fireSeen;
+                    // Orange to red, never yellow-white: red leads, blue stays low.
+                    ASSERT_GT(colour.r, colour.g + 0.2f) << "frame " << frame;
+                    ASSERT_LT(colour.b, 0.25f) << "frame " << frame;
+                }
+            }
+        }
+    }
+    EXPECT_GT(fireSeen, 0);
+    EXPECT_GT(smokeSeen, 0);
 }
 
 TEST_F(EffectTemplatesTest, MoveDustRisesOnlyWhileTheCharacterWalks) {

@@ -18,6 +18,7 @@
 #include "platform/ui/TextLabel.h"
 #include "presentation/AudioController.h"
 
+#include <cmath>
 #include <set>
 #include <tuple>
 
@@ -177,7 +178,11 @@ TEST_F(GameSceneCourt, SinksTheConfettiPipesWithTheirFireworkHiddenAtChildOne) {
         const Object& firework = *pipe->GetChild(1);
         EXPECT_FALSE(firework.IsActiveSelf());
         EXPECT_NE(firework.GetComponent<ParticleSystem>(), nullptr);
-        EXPECT_GT(pipe->GetPosition().z, L::MidZ) << "at the player's end";
+        // Under the court's floor; whether the end shot sees them is the staging tests' business.
+        Platform::Vec3 at = pipe->GetPosition();
+        EXPECT_LT(std::abs(at.x), L::HalfWidth);
+        EXPECT_GT(at.z, L::FarEndZ);
+        EXPECT_LT(at.z, L::NearEndZ);
     }
 }
 

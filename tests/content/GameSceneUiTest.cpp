@@ -4,15 +4,15 @@
 #include "GameSceneFixture.h"
 #include "content/PanelsBuilder.h"
 #include "flow/GameController.h"
-#include "platform/core/Object.h"
-#include "platform/ui/TextLayout.h"
-#include "platform/ui/Font.h"
 #include "interface/ShortScaleString.h"
+#include "platform/core/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/UiSystem.h"
 #include "tools/Snapshot.h"
 
@@ -266,7 +266,8 @@ TEST_F(GameSceneUi, OnATallPhoneTheHudKeepsToItsEdgesAndTheShownScreenToItsPlace
     // The level-over parts, moved to their shown places, sit that far from their own edges.
     controller->levelOverBar->SetAnchoredY(-430.0f);
     controller->levelOverNormalButton->SetAnchoredY(150.0f);
-    EXPECT_NEAR(controller->levelOverBar->GetCanvasCentre().y, half.y - 430.0f, 1.0f);
+    // The bar hangs its top edge a little below its anchored place.
+    EXPECT_NEAR(top(*controller->levelOverBar), half.y - 430.0f - PanelsBuilder::TitleBarDrop, 1.0f);
     EXPECT_NEAR(controller->levelOverNormalButton->GetCanvasCentre().y, -half.y + 150.0f, 1.0f);
     EXPECT_GT(bottom(*controller->levelOverNormalButton), -half.y);
     // Full-screen images cover the whole taller canvas, so the fade still hides everything.
@@ -285,7 +286,11 @@ TEST_F(GameSceneUi, TheCoinCounterKeepsTheLongestCountsWhollyOnTheScreen) {
     }
     // The longest texts the counter's formatter writes: the most fraction digits below a million,
     // each symbol with all six digits, past the last symbol the multiple in full, and the signs.
-    std::vector<double> counts = {0.0, 999999.999, -999999.999, 1e40, std::numeric_limits<double>::max(),
+    std::vector<double> counts = {0.0,
+                                  999999.999,
+                                  -999999.999,
+                                  1e40,
+                                  std::numeric_limits<double>::max(),
                                   -std::numeric_limits<double>::max()};
     for (int symbol = 1; symbol <= 10; ++symbol) {
         counts.push_back(999.999 * std::pow(1000.0, symbol + 1));

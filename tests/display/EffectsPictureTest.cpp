@@ -2,6 +2,7 @@
 // quad turned to the camera (so never foreshortened), in the shape its sprite asks for; a trail is
 // a ribbon along the path its object took.
 
+#include "content/EffectTemplates.h"
 #include "display/DisplayFixture.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/effects/TrailRenderer.h"
@@ -129,6 +130,38 @@ TEST_P(EffectsPicture, ATrailIsARibbonAlongThePathTaken) {
     }
     PixelPoint off = WorldToPixel(image, Vec3(0.0f, 0.5f, 2.0f));
     EXPECT_EQ(FindAround(image, off, 6, IsYellow).count, 0);
+}
+
+// The game's explosion over every court colour, pale ones included: its fire stays orange to red,
+// where added light would have washed it out to white.
+TEST_P(EffectsPicture, TheExplosionStaysOrangeOverEveryCourtColour) {
+    Object* explosion = nullptr;
+    engine.GetScene().Build([&] {
+        Object& ground = engine.GetScene().CreateObject("ground");
+        explosion = &Project::Scripts::BuildExplosion(engine.GetScene(), ground);
+    });
+    explosion->GetComponent<ParticleSystem>()->Play();
+    Step(8); // the fireball at its fullest
+    const Rgba8 courts[] = {{255, 255, 255, 255}, {255, 176, 246, 255}, {110, 255, 150, 255},
+                            {60, 240, 255, 255},  {255, 236, 120, 255}, {255, 90, 90, 255},
+                            {80, 176, 255, 255}};
+    for (Rgba8 court : courts) {
+        SCOPED_TRACE(testing::Message() << int(court.r) << "," << int(court.g) << "," << int(court.b));
+        Camera::Main(engine)->backgroundColor = {court.r / 255.0f, court.g / 255.0f, court.b / 255.0f, 1.0f};
+        PixelImage image = Render(540, 960);
+        PixelPoint centre = WorldToPixel(image, {0.0f, 0.5f, 0.0f});
+        int fire = 0;
+        int white = 0;
+        for (int dy = -60; dy <= 60; dy += 4) {
+            for (int dx = -60; dx <= 60; dx += 4) {
+                Rgba8 p = image.At(centre.x + dx, centre.y + dy);
+                fire += p.r > 170 && p.g > 40 && p.g < 200 && p.b < 70 ? 1 : 0; // none of the courts
+                white += IsNearWhite(p) ? 1 : 0;
+            }
+        }
+        EXPECT_GE(fire, 500) << "of 961 pixels round the fireball's heart";
+        EXPECT_EQ(white, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGlFlavours, EffectsPicture,

@@ -1,10 +1,13 @@
 // The icon character's stage as the window draws it: the character stands in view, facing the
-// camera, and a touch puts a dark bomb in the air beside it.
+// camera, and a touch puts a dark bomb with a lit fuse in the air beside it.
 
+#include "characters/IconBomb.h"
 #include "characters/PlayerIcon.h"
 #include "content/IconScene.h"
 #include "display/DisplayFixture.h"
 #include "platform/services/PointerInput.h"
+
+#include <algorithm>
 
 using namespace Platform;
 using namespace Support;
@@ -44,6 +47,20 @@ TEST_P(IconPicture, TheCharacterFacesTheCameraAndATouchTossesABomb) {
     PixelPoint at = WorldToPixel(served, bomb->GetPosition());
     ASSERT_TRUE(at.x >= 0 && at.x < served.Width() && at.y >= 0 && at.y < served.Height());
     EXPECT_LT(Luminance(served.At(at.x, at.y)), 90) << "the bomb is dark against the stage";
+
+    // Its fuse is lit: a patch of flame-coloured pixels round the fuse's tip.
+    auto* icon = bomb->GetComponent<Project::Scripts::IconBomb>();
+    ASSERT_NE(icon, nullptr);
+    PixelPoint tip = WorldToPixel(served, icon->fuse->GetPosition());
+    int flame = 0;
+    constexpr int Reach = 30;
+    for (int y = std::max(0, tip.y - Reach); y <= std::min(served.Height() - 1, tip.y + Reach); ++y) {
+        for (int x = std::max(0, tip.x - Reach); x <= std::min(served.Width() - 1, tip.x + Reach); ++x) {
+            Rgba8 p = served.At(x, y);
+            flame += p.r > 200 && p.g > 70 && p.g < 225 && p.b < 110 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(flame, 60) << "flame pixels round the fuse's tip";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGlFlavours, IconPicture,
