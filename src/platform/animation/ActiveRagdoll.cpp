@@ -535,6 +535,9 @@ void ActiveRagdoll::ShowPose() {
         boneObject.SetLocalPosition(local.position);
         boneObject.SetLocalRotation(local.rotation);
     }
+    if (motion) {
+        bones->FollowAttachments(*motion);
+    }
 }
 
 } // namespace Platform

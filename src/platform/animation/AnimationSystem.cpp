@@ -6,7 +6,6 @@
 #include "platform/animation/Skeleton.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "platform/core/StepMotion.h"
 
 #include <algorithm>
 
@@ -73,11 +72,7 @@ void AnimationSystem::OnAnimate(float deltaTime) {
     for (ActiveRagdoll* ragdoll : _ragdolls) {
         ragdoll->ShowPose();
     }
-    StepMotion* motion = _engine->GetStepMotion();
     for (Skeleton* skeleton : _skeletons) {
-        if (motion) {
-            skeleton->FollowAttachments(*motion);
-        }
         const bool still = skeleton->_held && !skeleton->_posed;
         skeleton->_held = false;
         skeleton->_posed = false;

@@ -40,6 +40,30 @@ Mat4 BlendCorrections(const Mat4& from, const Mat4& to, float weight) {
     return blended;
 }
 
+// Frame code may have moved an object since the step left it. A nudge no longer than the step's
+// own travel (a touch constraint holding a body inside its volume, at a wall) keeps the motion
+// smooth, toward where the object now stands; anything more is a teleport (a reset, a jump cut
+// by a tween), drawn where the object stands.
+constexpr float NudgeShare = 1.5f;
+constexpr float NudgeSlack = 1e-4f; // metres, and radians
+
+float Angle(Quat a, Quat b) {
+    float dot = std::min(std::abs(glm::dot(a, b)), 1.0f);
+    return 2.0f * std::acos(dot);
+}
+
+bool StillOnItsWay(const StepMotion::Move& move, const Object& object) {
+    const Vec3 now = object.GetLocalPosition();
+    const Quat turnedNow = object.GetLocalRotation();
+    if (now == move.toPosition && turnedNow == move.toRotation) {
+        return true;
+    }
+    float travel = glm::distance(move.fromPosition, move.toPosition);
+    float turn = Angle(move.fromRotation, move.toRotation);
+    return glm::distance(now, move.toPosition) <= NudgeShare * travel + NudgeSlack &&
+           Angle(turnedNow, move.toRotation) <= NudgeShare * turn + NudgeSlack;
+}
+
 } // namespace
 
 PoseSnapshot::PoseSnapshot() {
@@ -67,12 +91,11 @@ void PoseSnapshot::Capture(Engine& engine) {
     for (size_t i = 0; i < moves.size(); ++i) {
         const StepMotion::Move& move = moves[i];
         const Object* object = scene.Resolve(move.object);
-        // Moved by frame code since the step (a tween, a reset, a constraint): drawn where it is.
-        if (move.cut || !object || !object->IsActiveInHierarchy() ||
-            object->GetLocalPosition() != move.toPosition || object->GetLocalRotation() != move.toRotation) {
+        if (move.cut || !object || !object->IsActiveInHierarchy() || !StillOnItsWay(move, *object)) {
             continue;
         }
-        if (move.fromPosition == move.toPosition && move.fromRotation == move.toRotation) {
+        if (move.fromPosition == object->GetLocalPosition() &&
+            move.fromRotation == object->GetLocalRotation()) {
             continue;
         }
         Insert(object).move = static_cast<int>(i);
@@ -159,13 +182,16 @@ void PoseSnapshot::Resolve(Entry& entry) const {
     Mat4 correction = inherited;
     if (entry.move >= 0) {
         const StepMotion::Move& move = _engine->GetStepMotion()->Moves()[static_cast<size_t>(entry.move)];
-        // From the local pose the step left to the one between the two steps, about the object's
-        // own origin; its scale cancels out, so a shrunk object turns as a full-size one would.
-        Vec3 position = glm::mix(move.fromPosition, move.toPosition, _blend);
-        Quat rotation = glm::slerp(move.fromRotation, move.toRotation, _blend);
+        // From where it stands now (where the step left it, or nudged from there since) to the
+        // pose between the two steps, about the object's own origin; its scale cancels out, so a
+        // shrunk object turns as a full-size one would.
+        const Vec3 now = object.GetLocalPosition();
+        const Quat turnedNow = object.GetLocalRotation();
+        Vec3 position = glm::mix(move.fromPosition, now, _blend);
+        Quat rotation = glm::slerp(move.fromRotation, turnedNow, _blend);
         Mat4 shift = glm::translate(Mat4(1.0f), position) *
-                     glm::mat4_cast(glm::normalize(rotation * glm::inverse(move.toRotation))) *
-                     glm::translate(Mat4(1.0f), -move.toPosition);
+                     glm::mat4_cast(glm::normalize(rotation * glm::inverse(turnedNow))) *
+                     glm::translate(Mat4(1.0f), -now);
         if (!parent) {
             correction = shift;
         } else if (std::abs(glm::determinant(glm::mat3(parent->GetLocalToWorld()))) > 1e-12f) {

@@ -157,6 +157,23 @@ TEST_F(PoseSnapshotTest, WhatFrameCodeMovesIsDrawnWhereItStands) {
     }
 }
 
+TEST_F(PoseSnapshotTest, ANudgeSinceTheStepKeepsTheMotionSmoothTowardWhereTheBodyStands) {
+    // A touch constraint pulls a body back inside its volume after the step moved it out.
+    Ball ball = Flyer();
+    auto& start = ball.object->AddComponent<StepStart>();
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+    }
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE(frame);
+        engine.Step(1.0f / 60.0f);
+        ball.object->SetPosition(ball.object->GetPosition() + Vec3(0.02f, 0.0f, 0.05f));
+        poses.Capture(engine);
+        Support::ExpectNear(poses.Position(*ball.object),
+                            glm::mix(start.before, ball.object->GetPosition(), poses.Blend()));
+    }
+}
+
 TEST_F(PoseSnapshotTest, ATeleportedObjectIsDrawnAtItsNewPlaceAtOnce) {
     const Vec3 away{5.0f, 1.0f, 5.0f};
     struct Case {
