@@ -93,10 +93,13 @@ void EffectsRenderer::DrawParticles(const EffectsSystem& effects, const RenderVi
         if (!system->IsActiveAndEnabled() || system->ParticleCount() == 0) {
             continue;
         }
-        // A system that simulates in its object's space moves as its object is drawn.
-        Mat4 toWorld = system->main.simulationSpace == SimulationSpace::Local
-                           ? view.poses->LocalToWorld(system->GetObject())
-                           : system->SimulationToWorld();
+        // A system that simulates in its object's space moves as its object is drawn. One that
+        // leaves its particles in the world behind an object drawn between fixed steps shows
+        // those born before that moment only, so they never come out ahead of their emitter.
+        const bool local = system->main.simulationSpace == SimulationSpace::Local;
+        Mat4 toWorld = local ? view.poses->LocalToWorld(system->GetObject()) : system->SimulationToWorld();
+        const float bornBefore =
+            !local && view.poses->Correction(system->GetObject()) != Mat4(1.0f) ? view.poses->Lag() : 0.0f;
         glm::mat3 turn(toWorld);
         auto positions = system->Positions();
         auto velocities = system->Velocities();
@@ -108,13 +111,19 @@ void EffectsRenderer::DrawParticles(const EffectsSystem& effects, const RenderVi
                       _instances.size(), positions.size()};
         Vec3 sum(0.0f);
         for (size_t i = 0; i < positions.size(); ++i) {
+            if (bornBefore > 0.0f && system->Age(i) < bornBefore) {
+                continue;
+            }
             Vec3 world = Vec3(toWorld * Vec4(positions[i], 1.0f));
             sum += world;
             _instances.push_back({Vec4(world, sizes[i]), colors[i], Vec4(turn * velocities[i], look.stretch),
                                   rotations[i] * DegreesToRadians});
         }
-        run.depth =
-            glm::dot(sum / static_cast<float>(positions.size()) - view.cameraPosition, view.cameraForward);
+        run.count = _instances.size() - run.first;
+        if (run.count == 0) {
+            continue;
+        }
+        run.depth = glm::dot(sum / static_cast<float>(run.count) - view.cameraPosition, view.cameraForward);
         _runs.push_back(run);
     }
     if (_instances.empty()) {
