@@ -48,7 +48,9 @@ void Object::RefreshActiveInHierarchy(bool parentActive) {
         return;
     }
     _activeInHierarchy = now;
-    NoteTeleport();
+    if (now) {
+        NoteTeleport(); // what comes back, out of a pool say, is drawn where it now is
+    }
     for (const auto& component : _components) {
         _scene->NotifyActivity(*component);
     }
