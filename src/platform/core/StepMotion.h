@@ -2,8 +2,8 @@
 // What the last fixed step moved, so that a frame can be drawn between the last two fixed steps:
 // for every object whose local pose was set inside that step (a body written back by physics, a
 // root walked by a fixed-step hook, the camera's follow), its local position and rotation before
-// and after the step. Objects reached by a teleport in the step (switched on or off, parented
-// elsewhere) are marked cut, so that nothing is drawn sliding from where they were.
+// and after the step. Objects teleported since the step began (switched back on, out of a pool
+// say, or parented elsewhere) are marked cut, so that nothing is drawn sliding from where they were.
 //
 // Follows are the frame's other half: an object placed every frame from where a simulated body
 // stands (a ragdoll's bone, a hat on that bone) names that body and how much of it shows, the
@@ -49,7 +49,6 @@ public:
     void EndStep(const Scene& scene);
     // Called by the engine as a frame begins: the follows are laid again every frame.
     void BeginFrame() { _follows.clear(); }
-    bool IsInStep() const { return _inStep; }
 
     // An object's local pose is about to change.
     void Note(Object& object) {
@@ -57,7 +56,7 @@ public:
             NoteInStep(object);
         }
     }
-    // An object was switched on or off or parented elsewhere.
+    // An object was switched on or parented elsewhere.
     void Cut(Object& object);
     void AddFollow(const Object& follower, const Object& leader, float weight, const Object* base = nullptr);
 

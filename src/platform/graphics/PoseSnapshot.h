@@ -4,9 +4,10 @@
 // fixed step, so a 50 Hz simulation moves smoothly on a 60 Hz screen; what frame code moves
 // (tweens, animation, the camera's own moves) is drawn where it is, neither lagged nor moved twice.
 //
-// Capture() reads the engine's StepMotion once a frame. An object the last step moved, still where
-// the step left it, is drawn at its interpolated local pose under its parent's drawn pose; one that
-// frame code has moved since, or that was teleported, is drawn where it stands. Everything beneath
+// Capture() reads the engine's StepMotion once a frame. An object the last step moved is drawn at
+// its interpolated local pose under its parent's drawn pose, ending where it now stands when frame
+// code has nudged it since by no more than the step's own travel (a touch constraint at a wall);
+// one moved further since, or teleported, is drawn where it stands. Everything beneath
 // an interpolated object follows it (the fuse under the bomb, the meshes of a walking character),
 // and a follower (a ragdoll's bone) shows its leader's motion by its weight. The result of each
 // object is a correction, a world transform from where the object stands to where it is drawn.
