@@ -7,6 +7,9 @@
 #include "platform/app/HeadlessLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/graphics/GraphicsWorld.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/PoseSnapshot.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
 #include "tools/GameSession.h"
@@ -153,6 +156,51 @@ void BM_PlayAllocationsPerFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlayAllocationsPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What a window's renderer does with the poses each frame, without the drawing: the snapshot
+// between fixed steps and every mesh's drawn transform.
+class PoseProbe final : public Platform::EngineSystem {
+public:
+    explicit PoseProbe(Platform::Engine& engine) : _engine(&engine) {}
+    void OnRender() override {
+        _poses.Capture(*_engine);
+        for (const Platform::MeshRenderer* renderer :
+             _engine->System<Platform::GraphicsWorld>().Renderers()) {
+            benchmark::DoNotOptimize(_poses.LocalToWorld(renderer->GetObject()));
+        }
+    }
+
+private:
+    Platform::Engine* _engine;
+    Platform::PoseSnapshot _poses;
+};
+
+// The same with the poses drawn between fixed steps, as in a window.
+void BM_DrawnPlayAllocationsPerFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        std::unique_ptr<Simulation> simulation = OpenOrSkip(state);
+        if (!simulation) {
+            return;
+        }
+        Platform::Engine& engine = simulation->Session().GetEngine();
+        engine.RecordStepMotion();
+        engine.System<PoseProbe>();
+        if (!Play(state, *simulation)) {
+            return;
+        }
+        const uint64_t firstFrame = Frames(*simulation);
+        const uint64_t before = Platform::Bench::AllocationCount();
+        while (Frames(*simulation) - firstFrame < 10000) {
+            if (!Play(state, *simulation)) {
+                return;
+            }
+        }
+        const double allocations = static_cast<double>(Platform::Bench::AllocationCount() - before);
+        Report(state, allocations / static_cast<double>(Frames(*simulation) - firstFrame), 0.0,
+               "allocations per frame");
+    }
+}
+BENCHMARK(BM_DrawnPlayAllocationsPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // From nothing to the first serve prompt: content, scene, pools, the first level's set-up.
 void BM_StartupToServePrompt(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/StepMotion.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -501,6 +502,8 @@ void ActiveRagdoll::ShowPose() {
     }
     bones->_knownModel = nullptr;
     BonePose toModel = Inverse(model);
+    // A drawn frame shows each bone's body between the last two fixed steps, by the same weight.
+    StepMotion* motion = GetEngine().GetStepMotion();
     for (size_t i = 0; i < _animated.size(); ++i) {
         int bone = static_cast<int>(i);
         int parent = bones->ParentBone(bone);
@@ -514,6 +517,9 @@ void ActiveRagdoll::ShowPose() {
         if (Object* object = bodyIndex >= 0 ? GetBodyObject(bodyIndex) : nullptr) {
             BonePose simulated = Compose(toModel, WorldOf(*object));
             _shownModel[i] = BonePose::Blend(animated, simulated, mapping);
+            if (motion) {
+                motion->AddFollow(*bones->GetBone(bone), *object, mapping, &bones->GetObject());
+            }
         } else if (parent >= 0) {
             _shownModel[i] = Compose(_shownModel[static_cast<size_t>(parent)], Compose(toParent, animated));
         } else {
@@ -528,6 +534,9 @@ void ActiveRagdoll::ShowPose() {
         Object& boneObject = *bones->GetBone(bone);
         boneObject.SetLocalPosition(local.position);
         boneObject.SetLocalRotation(local.rotation);
+    }
+    if (motion) {
+        bones->FollowAttachments(*motion);
     }
 }
 

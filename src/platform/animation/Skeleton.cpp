@@ -4,6 +4,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/StepMotion.h"
 
 namespace Platform {
 
@@ -141,6 +142,14 @@ void Skeleton::UpdateAttachments() {
         BonePose pose = Compose(model, attachment.offset);
         attachment.follower->SetLocalPosition(pose.position);
         attachment.follower->SetLocalRotation(pose.rotation);
+    }
+}
+
+void Skeleton::FollowAttachments(StepMotion& motion) const {
+    for (const Attachment& attachment : _attachments) {
+        if (const Object* bone = GetBone(attachment.bone)) {
+            motion.AddFollow(*attachment.follower, *bone, 1.0f);
+        }
     }
 }
 

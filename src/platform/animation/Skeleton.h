@@ -17,6 +17,7 @@
 namespace Platform {
 
 class AnimationSystem;
+class StepMotion;
 
 class Skeleton final : public Component {
 public:
@@ -45,6 +46,8 @@ public:
     // The follower must be a child of the skeleton's object.
     void Attach(Object& follower, int bone);
     void UpdateAttachments();
+    // For a drawn frame: each follower moves as its bone is drawn.
+    void FollowAttachments(StepMotion& motion) const;
     size_t AttachmentCount() const { return _attachments.size(); }
 
     void OnEnable() override;

@@ -3,6 +3,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/PoolManager.h"
+#include "platform/core/StepMotion.h"
 #include "platform/core/TweenEngine.h"
 
 #include <algorithm>
@@ -23,11 +24,20 @@ Engine::Engine()
 Engine::~Engine() {
     // Components may hold resources of the systems (bodies of the physics world): they go first.
     _pools.reset();
+    _scene->_motion = nullptr;
     _scene.reset();
     _tweens.reset();
     while (!_systems.empty()) {
         _systems.pop_back();
     }
+}
+
+StepMotion& Engine::RecordStepMotion() {
+    if (!_motion) {
+        _motion = std::make_unique<StepMotion>();
+        _scene->_motion = _motion.get();
+    }
+    return *_motion;
 }
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
@@ -76,6 +86,9 @@ void Engine::Step(float unscaledDeltaTime) {
     time.deltaTime = scaled;
     time.time += scaled;
     ++time.frameCount;
+    if (_motion) {
+        _motion->BeginFrame();
+    }
 
     for (size_t i = 0; i < _systems.size(); ++i) {
         _systems[i]->OnInput();
@@ -126,12 +139,18 @@ void Engine::RunFixedSteps() {
         ++time.fixedStepCount;
         ++steps;
         time.inFixedStep = true;
+        if (_motion) {
+            _motion->BeginStep(time.fixedStepCount);
+        }
         _scene->RunFixedStep();
         for (size_t i = 0; i < _systems.size(); ++i) {
             _systems[i]->OnPhysicsStep(step);
         }
         for (size_t i = 0; i < _systems.size(); ++i) {
             _systems[i]->OnDispatchContacts();
+        }
+        if (_motion) {
+            _motion->EndStep(*_scene);
         }
         time.inFixedStep = false;
     }

@@ -20,6 +20,7 @@
 namespace Platform {
 
 class PoolManager;
+class StepMotion;
 class TweenEngine;
 
 class Engine {
@@ -66,6 +67,12 @@ public:
     bool LoadScene(std::string_view name);
     bool IsLoadPending() const { return !_pendingLoad.empty(); }
 
+    // From now on, what each fixed step moves is kept for drawing between fixed steps (a renderer
+    // asks for it; headless runs never do). Null until then.
+    StepMotion& RecordStepMotion();
+    const StepMotion* GetStepMotion() const { return _motion.get(); }
+    StepMotion* GetStepMotion() { return _motion.get(); }
+
     // One frame of the given real duration.
     void Step(float unscaledDeltaTime);
     void Pause(bool paused);
@@ -80,6 +87,7 @@ private:
     DeferredCalls _calls;
     std::unique_ptr<TweenEngine> _tweens;
     std::unique_ptr<PoolManager> _pools;
+    std::unique_ptr<StepMotion> _motion;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::map<std::type_index, EngineSystem*> _systemIndex;
     std::map<std::string, SceneBuilder, std::less<>> _builders;

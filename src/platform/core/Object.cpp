@@ -2,6 +2,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Scene.h"
+#include "platform/core/StepMotion.h"
 
 #include <algorithm>
 
@@ -21,6 +22,18 @@ Engine& Object::GetEngine() const {
     return _scene->GetEngine();
 }
 
+void Object::NoteMove() {
+    if (StepMotion* motion = _scene->_motion) {
+        motion->Note(*this);
+    }
+}
+
+void Object::NoteTeleport() {
+    if (StepMotion* motion = _scene->_motion) {
+        motion->Cut(*this);
+    }
+}
+
 void Object::SetActive(bool active) {
     if (_activeSelf == active) {
         return;
@@ -35,6 +48,9 @@ void Object::RefreshActiveInHierarchy(bool parentActive) {
         return;
     }
     _activeInHierarchy = now;
+    if (now) {
+        NoteTeleport(); // what comes back, out of a pool say, is drawn where it now is
+    }
     for (const auto& component : _components) {
         _scene->NotifyActivity(*component);
     }
@@ -71,6 +87,7 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
     Quat worldRotation = GetRotation();
     Vec3 worldScale = GetLossyScale();
 
+    NoteTeleport();
     DetachFromParent();
     _parent = parent;
     InvalidateSubtree();
@@ -185,6 +202,7 @@ Vec3 Object::GetPosition() const {
 }
 
 void Object::SetPosition(Vec3 position) {
+    NoteMove();
     _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
     Invalidate();
 }
@@ -198,6 +216,7 @@ Quat Object::GetRotation() const {
 }
 
 void Object::SetRotation(Quat rotation) {
+    NoteMove();
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->GetRotation()) * rotation : rotation);
     Invalidate();
 }

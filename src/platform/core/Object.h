@@ -57,16 +57,19 @@ public:
     // Local pose, relative to the parent.
     Vec3 GetLocalPosition() const { return _localPosition; }
     void SetLocalPosition(Vec3 position) {
+        NoteMove();
         _localPosition = position;
         Invalidate();
     }
     Quat GetLocalRotation() const { return _localRotation; }
     void SetLocalRotation(Quat rotation) {
+        NoteMove();
         _localRotation = glm::normalize(rotation);
         Invalidate();
     }
     Vec3 GetLocalEulerAngles() const { return QuatToEuler(_localRotation); }
     void SetLocalEulerAngles(Vec3 degrees) {
+        NoteMove();
         _localRotation = EulerToQuat(degrees);
         Invalidate();
     }
@@ -149,7 +152,13 @@ public:
 
 private:
     friend class Scene;
+    friend class StepMotion;
     Object(Scene& scene, std::string objectName);
+
+    // Tells the scene's step motion, when a renderer records one, that the local pose is about to
+    // change.
+    void NoteMove();
+    void NoteTeleport();
 
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);
@@ -190,6 +199,9 @@ private:
     bool _activeInHierarchy = true;
     bool _destroyed = false;
     bool _persistent = false;
+    // The fixed step that last moved this object, and its entry there (StepMotion's).
+    uint64_t _motionStep = 0;
+    uint32_t _motionSlot = 0;
 };
 
 } // namespace Platform

@@ -17,6 +17,7 @@ namespace Platform {
 class Component;
 class Engine;
 class Object;
+class StepMotion;
 struct Contact;
 
 class Scene {
@@ -80,6 +81,7 @@ private:
     void PruneHookLists();
 
     Engine* _engine;
+    StepMotion* _motion = nullptr; // the engine's, while a renderer records it
     std::string _name;
     ObjectRegistry _registry;
     std::vector<std::unique_ptr<Object>> _objects;

@@ -72,6 +72,8 @@ public:
         return {_colors.data(), _count};
     }
     std::span<const float> Rotations() const { return {_rotations.data(), _count}; } // degrees
+    // Seconds since the particle was born, in scaled time; index below ParticleCount().
+    float Age(size_t index) const { return _lives[index].age; }
     Mat4 SimulationToWorld() const;
 
     void OnCreate() override;

@@ -20,10 +20,14 @@ Camera* Camera::Main(Engine& engine) {
 }
 
 Mat4 Camera::ViewMatrix() const {
+    const Object& object = GetObject();
+    return ViewMatrix(object.GetPosition(), object.GetRotation());
+}
+
+Mat4 Camera::ViewMatrix(Vec3 position, Quat rotation) {
     // World to the camera's own frame (x right, y up, z forward: left-handed), then z flipped so
     // that forward becomes GL's -z. Scale is left out: a camera's scale does not zoom.
-    const Object& object = GetObject();
-    Mat4 cameraToWorld = ComposeTrs(object.GetPosition(), object.GetRotation(), Vec3(1.0f));
+    Mat4 cameraToWorld = ComposeTrs(position, rotation, Vec3(1.0f));
     Mat4 flip = glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f));
     return flip * glm::inverse(cameraToWorld);
 }

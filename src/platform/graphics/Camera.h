@@ -33,6 +33,8 @@ public:
     // The vertical field, degrees, of a view of this aspect.
     float VerticalFieldOfView(float aspect) const;
     Mat4 ViewMatrix() const;
+    // The view from a camera standing at this pose (the renderer's drawn pose).
+    static Mat4 ViewMatrix(Vec3 position, Quat rotation);
     Mat4 ProjectionMatrix(float aspect) const;
     // Where a world point lands: x and y 0..1 from the bottom left of the view, z its distance in
     // front of the camera along the forward axis (negative when behind).

@@ -3,6 +3,7 @@
 #include "platform/effects/EffectsSystem.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/effects/TrailRenderer.h"
+#include "platform/graphics/PoseSnapshot.h"
 #include "platform/physics/DebugLine.h"
 #include "platform/render/RenderView.h"
 #include "platform/render/ShaderSources.h"
@@ -92,7 +93,13 @@ void EffectsRenderer::DrawParticles(const EffectsSystem& effects, const RenderVi
         if (!system->IsActiveAndEnabled() || system->ParticleCount() == 0) {
             continue;
         }
-        Mat4 toWorld = system->SimulationToWorld();
+        // A system that simulates in its object's space moves as its object is drawn. One that
+        // leaves its particles in the world behind an object drawn between fixed steps shows
+        // those born before that moment only, so they never come out ahead of their emitter.
+        const bool local = system->main.simulationSpace == SimulationSpace::Local;
+        Mat4 toWorld = local ? view.poses->LocalToWorld(system->GetObject()) : system->SimulationToWorld();
+        const float bornBefore =
+            !local && view.poses->Correction(system->GetObject()) != Mat4(1.0f) ? view.poses->Lag() : 0.0f;
         glm::mat3 turn(toWorld);
         auto positions = system->Positions();
         auto velocities = system->Velocities();
@@ -104,13 +111,19 @@ void EffectsRenderer::DrawParticles(const EffectsSystem& effects, const RenderVi
                       _instances.size(), positions.size()};
         Vec3 sum(0.0f);
         for (size_t i = 0; i < positions.size(); ++i) {
+            if (bornBefore > 0.0f && system->Age(i) < bornBefore) {
+                continue;
+            }
             Vec3 world = Vec3(toWorld * Vec4(positions[i], 1.0f));
             sum += world;
             _instances.push_back({Vec4(world, sizes[i]), colors[i], Vec4(turn * velocities[i], look.stretch),
                                   rotations[i] * DegreesToRadians});
         }
-        run.depth =
-            glm::dot(sum / static_cast<float>(positions.size()) - view.cameraPosition, view.cameraForward);
+        run.count = _instances.size() - run.first;
+        if (run.count == 0) {
+            continue;
+        }
+        run.depth = glm::dot(sum / static_cast<float>(run.count) - view.cameraPosition, view.cameraForward);
         _runs.push_back(run);
     }
     if (_instances.empty()) {
@@ -177,33 +190,56 @@ void EffectsRenderer::DrawTrails(const EffectsSystem& effects, const RenderView&
     _alphaRibbons.clear();
     _additiveRibbons.clear();
     for (TrailRenderer* trail : effects.Trails()) {
-        auto points = trail->Points();
-        if (!trail->IsActiveAndEnabled() || points.size() < 2) {
+        auto laid = trail->Points();
+        if (!trail->IsActiveAndEnabled() || laid.size() < 2) {
+            continue;
+        }
+        // The head is drawn where its object is drawn, between fixed steps; points laid after
+        // that moment are left out, so the ribbon never runs ahead of what it trails.
+        const bool hasHead = laid.size() > trail->LaidCount();
+        size_t count = laid.size();
+        Vec3 head{0.0f};
+        if (hasHead) {
+            head = view.poses->Position(trail->GetObject());
+            if (head != laid.back().position) {
+                count = trail->LaidCount();
+                while (count > 0 && laid[count - 1].age < view.poses->Lag()) {
+                    --count;
+                }
+                ++count;
+            }
+        }
+        auto at = [&](size_t i) -> Vec3 {
+            return hasHead && i + 1 == count ? head : laid[i].position;
+        };
+        auto point = [&](size_t i) -> const TrailPoint& {
+            return hasHead && i + 1 == count ? laid.back() : laid[i];
+        };
+        if (count < 2) {
             continue;
         }
         auto& out = trail->blend == ParticleBlend::Additive ? _additiveRibbons : _alphaRibbons;
         // Each point's two edge vertices, the ribbon turned to face the camera.
         auto edge = [&](size_t i, Vec3& left, Vec3& right) {
-            Vec3 before = points[i > 0 ? i - 1 : i].position;
-            Vec3 after = points[i + 1 < points.size() ? i + 1 : i].position;
-            Vec3 along = after - before;
-            Vec3 toEye = view.cameraPosition - points[i].position;
+            Vec3 position = at(i);
+            Vec3 along = at(i + 1 < count ? i + 1 : i) - at(i > 0 ? i - 1 : i);
+            Vec3 toEye = view.cameraPosition - position;
             Vec3 side = glm::cross(along, toEye);
             float length = glm::length(side);
             side = length > 1e-6f ? side / length : view.cameraRight;
-            side *= 0.5f * points[i].width;
-            left = points[i].position - side;
-            right = points[i].position + side;
+            side *= 0.5f * point(i).width;
+            left = position - side;
+            right = position + side;
         };
         Vec3 left0;
         Vec3 right0;
         edge(0, left0, right0);
-        for (size_t i = 1; i < points.size(); ++i) {
+        for (size_t i = 1; i < count; ++i) {
             Vec3 left1;
             Vec3 right1;
             edge(i, left1, right1);
-            const Vec4& c0 = points[i - 1].color;
-            const Vec4& c1 = points[i].color;
+            const Vec4& c0 = point(i - 1).color;
+            const Vec4& c1 = point(i).color;
             out.push_back({left0, c0});
             out.push_back({right0, c0});
             out.push_back({right1, c1});

@@ -6,6 +6,8 @@
 
 namespace Platform {
 
+class PoseSnapshot;
+
 struct RenderView {
     // Whether a ball of the world touches what the camera sees.
     bool Sees(Vec3 centre, float radius) const {
@@ -34,6 +36,8 @@ struct RenderView {
     float aspect = 1.0f;
     int viewportWidth = 1; // pixels of the letter-boxed picture
     int viewportHeight = 1;
+    // Where this frame draws each object: between the last two fixed steps. Never null.
+    const PoseSnapshot* poses = nullptr;
 };
 
 } // namespace Platform

@@ -6,6 +6,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/GraphicsWorld.h"
 #include "platform/graphics/Light.h"
+#include "platform/graphics/PoseSnapshot.h"
 #include "platform/physics/DebugLine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/EffectsRenderer.h"
@@ -22,12 +23,17 @@ namespace Platform {
 
 namespace {
 
-RenderView MakeView(const GraphicsWorld& world, const Camera& camera, const PixelRect& viewport) {
+RenderView MakeView(const GraphicsWorld& world, const Camera& camera, const PixelRect& viewport,
+                    const PoseSnapshot& poses) {
     RenderView view;
+    view.poses = &poses;
     view.aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
     view.viewportWidth = viewport.width;
     view.viewportHeight = viewport.height;
-    view.view = camera.ViewMatrix();
+    const Object& eye = camera.GetObject();
+    const Vec3 eyePosition = poses.Position(eye);
+    const Quat eyeRotation = poses.Rotation(eye);
+    view.view = Camera::ViewMatrix(eyePosition, eyeRotation);
     view.projection = camera.ProjectionMatrix(view.aspect);
     view.viewProjection = view.projection * view.view;
     // Clip-space planes from the rows of the matrix: w + x, w - x, and so on for y and z.
@@ -43,11 +49,10 @@ RenderView MakeView(const GraphicsWorld& world, const Camera& camera, const Pixe
     for (Vec4& plane : view.frustum) {
         plane /= glm::length(Vec3(plane));
     }
-    const Object& eye = camera.GetObject();
-    view.cameraPosition = eye.GetPosition();
-    view.cameraRight = eye.Right();
-    view.cameraUp = eye.Up();
-    view.cameraForward = eye.Forward();
+    view.cameraPosition = eyePosition;
+    view.cameraRight = eyeRotation * Vec3(1.0f, 0.0f, 0.0f);
+    view.cameraUp = eyeRotation * Vec3(0.0f, 1.0f, 0.0f);
+    view.cameraForward = eyeRotation * Vec3(0.0f, 0.0f, 1.0f);
     view.groundHeight = world.groundHeight;
     if (const Light* sun = world.Sun()) {
         view.toSun = -sun->Direction();
@@ -63,7 +68,8 @@ RenderView MakeView(const GraphicsWorld& world, const Camera& camera, const Pixe
 
 Renderer::Renderer(GlslDialect dialect)
     : _dialect(dialect), _scene(std::make_unique<SceneRenderer>()),
-      _effects(std::make_unique<EffectsRenderer>()), _ui(std::make_unique<UiRenderer>()) {
+      _effects(std::make_unique<EffectsRenderer>()), _ui(std::make_unique<UiRenderer>()),
+      _poses(std::make_unique<PoseSnapshot>()) {
 }
 
 Renderer::~Renderer() {
@@ -122,7 +128,11 @@ void Renderer::Render(Engine& engine, const RenderTarget& target) {
     glClearColor(background.r, background.g, background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     if (camera) {
-        RenderView view = MakeView(world, *camera, _viewport);
+        // The first frame drawn starts the recording: the frames after it are drawn between
+        // fixed steps.
+        engine.RecordStepMotion();
+        _poses->Capture(engine);
+        RenderView view = MakeView(world, *camera, _viewport, *_poses);
         _scene->DrawOpaque(world, view);
         _scene->DrawBlobShadows(world, view);
         _scene->DrawTransparent(view);

@@ -16,6 +16,7 @@ namespace Platform {
 
 class EffectsRenderer;
 class Engine;
+class PoseSnapshot;
 class SceneRenderer;
 class UiRenderer;
 struct DebugLine;
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<SceneRenderer> _scene;
     std::unique_ptr<EffectsRenderer> _effects;
     std::unique_ptr<UiRenderer> _ui;
+    std::unique_ptr<PoseSnapshot> _poses;
     std::vector<DebugLine> _lines;
     PixelRect _viewport;
     RenderStats _stats;

@@ -7,6 +7,7 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/PoseSnapshot.h"
 #include "platform/render/RenderView.h"
 #include "platform/render/ShaderSources.h"
 
@@ -85,7 +86,7 @@ void SceneRenderer::Collect(const GraphicsWorld& world, const RenderView& view) 
         if (!renderer->visible || !renderer->mesh || renderer->mesh->indices.empty()) {
             continue;
         }
-        Mat4 model = renderer->GetObject().GetLocalToWorld();
+        Mat4 model = view.poses->LocalToWorld(renderer->GetObject());
         Bounds bounds = renderer->mesh->GetBounds().Transformed(model);
         float diameter = glm::length(bounds.Size());
         if (!view.Sees(bounds.Center(), 0.5f * diameter)) {
@@ -300,7 +301,10 @@ void SceneRenderer::DrawBlobShadows(const GraphicsWorld& world, const RenderView
         if (!renderer->visible || !renderer->castsBlobShadow) {
             continue;
         }
-        Bounds bounds = renderer->WorldBounds();
+        Bounds bounds =
+            renderer->mesh
+                ? renderer->mesh->GetBounds().Transformed(view.poses->LocalToWorld(renderer->GetObject()))
+                : renderer->WorldBounds();
         Vec3 size = bounds.Size();
         float radius =
             renderer->blobShadowRadius > 0.0f ? renderer->blobShadowRadius : 0.55f * std::max(size.x, size.z);

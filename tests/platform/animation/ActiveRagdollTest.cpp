@@ -4,6 +4,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/Skeleton.h"
+#include "platform/graphics/PoseSnapshot.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -143,3 +144,26 @@ TEST_F(ActiveRagdollTest, DestroyingTheModelTakesItsBodiesAway) {
 }
 
 } // namespace
+
+TEST_F(ActiveRagdollTest, AShownBodysBonesAreDrawnWithItBetweenFixedSteps) {
+    engine.RecordStepMotion();
+    ragdoll->SetMode(RagdollMode::Active);
+    ragdoll->pinWeight = 0.0f; // falling freely, shown where it falls
+    ragdoll->mappingWeight = 1.0f;
+    Frames(12);
+    PoseSnapshot poses;
+    int drawnBehind = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        Frames(1);
+        poses.Capture(engine);
+        Object& body = *ragdoll->GetBodyObject(0);
+        ASSERT_LT(glm::distance(base->GetPosition(), body.GetPosition()), 1e-4f);
+        EXPECT_LT(glm::distance(poses.Position(*base), poses.Position(body)), 1e-4f) << frame;
+        // The limb under the base, and its own body, go the same way.
+        EXPECT_LT(glm::distance(poses.Position(*limb), poses.Position(*ragdoll->GetBodyObject(1))), 1e-4f)
+            << frame;
+        drawnBehind += poses.Position(*base).y > base->GetPosition().y + 1e-4f ? 1 : 0;
+    }
+    // Falling, it is drawn a little above where the last step left it on most frames.
+    EXPECT_GE(drawnBehind, 8);
+}
