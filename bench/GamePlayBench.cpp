@@ -134,6 +134,20 @@ void BM_SimulateSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulateSpeed)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Heap allocations per frame over 10,000 frames of play from where the simulation stands.
+void ReportPlayAllocations(benchmark::State& state, Simulation& simulation) {
+    const uint64_t firstFrame = Frames(simulation);
+    const uint64_t before = Platform::Bench::AllocationCount();
+    while (Frames(simulation) - firstFrame < 10000) {
+        if (!Play(state, simulation)) {
+            return;
+        }
+    }
+    const double allocations = static_cast<double>(Platform::Bench::AllocationCount() - before);
+    Report(state, allocations / static_cast<double>(Frames(simulation) - firstFrame), 0.0,
+           Platform::Bench::CountsMalloc() ? "mallocs per frame (any library's)" : "operator news per frame");
+}
+
 // Heap allocations per frame over 10,000 frames of play after the first match set the scene up,
 // counted at malloc: Bullet's and the C library's own count as much as the game's.
 void BM_PlayAllocationsPerFrame(benchmark::State& state) {
@@ -142,17 +156,7 @@ void BM_PlayAllocationsPerFrame(benchmark::State& state) {
         if (!simulation) {
             return;
         }
-        const uint64_t firstFrame = Frames(*simulation);
-        const uint64_t before = Platform::Bench::AllocationCount();
-        while (Frames(*simulation) - firstFrame < 10000) {
-            if (!Play(state, *simulation)) {
-                return;
-            }
-        }
-        const double allocations = static_cast<double>(Platform::Bench::AllocationCount() - before);
-        Report(state, allocations / static_cast<double>(Frames(*simulation) - firstFrame), 0.0,
-               Platform::Bench::CountsMalloc() ? "mallocs per frame (any library's)"
-                                               : "operator news per frame");
+        ReportPlayAllocations(state, *simulation);
     }
 }
 BENCHMARK(BM_PlayAllocationsPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -188,16 +192,7 @@ void BM_DrawnPlayAllocationsPerFrame(benchmark::State& state) {
         if (!Play(state, *simulation)) {
             return;
         }
-        const uint64_t firstFrame = Frames(*simulation);
-        const uint64_t before = Platform::Bench::AllocationCount();
-        while (Frames(*simulation) - firstFrame < 10000) {
-            if (!Play(state, *simulation)) {
-                return;
-            }
-        }
-        const double allocations = static_cast<double>(Platform::Bench::AllocationCount() - before);
-        Report(state, allocations / static_cast<double>(Frames(*simulation) - firstFrame), 0.0,
-               "allocations per frame");
+        ReportPlayAllocations(state, *simulation);
     }
 }
 BENCHMARK(BM_DrawnPlayAllocationsPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
