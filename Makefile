@@ -1,8 +1,11 @@
 # The two set-up commands: `make play` and `make test`. Each installs what is missing first.
+# The browser build: `make web` (build and serve the page) and `make test-web` (build, then the
+# browser tests and the page's budgets).
 PRESET ?= release
 JOBS ?= $(shell nproc)
+PORT ?= 8080
 
-.PHONY: deps configure build play test bench fuzz format clean
+.PHONY: deps configure build play test bench fuzz format clean web web-build test-web
 
 deps:
 	@scripts/install-deps
@@ -31,6 +34,19 @@ bench:
 
 fuzz: deps
 	@scripts/run-fuzz
+
+# The wasm libraries are built once into build/web-deps (keyed on their versions); the page lands
+# in build/web.
+web-build:
+	@scripts/install-deps --web
+	@deps=$$(scripts/web-deps) && export FUSE_WEB_DEPS=$$deps && \
+	  cmake --preset web >/dev/null && cmake --build --preset web -j $(JOBS)
+
+web: web-build
+	@node scripts/serve-web.mjs build/web $(PORT)
+
+test-web: web-build
+	@cd tests/web && node --test --test-concurrency=1 --test-reporter=spec *.test.mjs
 
 format:
 	@clang-format -i $$(git ls-files '*.h' '*.cpp')

@@ -10,6 +10,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/PoolManager.h"
@@ -69,12 +70,12 @@ constexpr size_t LevelsBarTextRoom =
 std::string FormatCurrency(double value) {
     std::array<char, 32> buffer{};
     std::to_chars_result written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15);
+        Platform::NumberText::General(buffer.data(), buffer.data() + buffer.size(), value, 15);
     double readBack = 0.0;
     if (written.ec == std::errc() &&
-        (std::from_chars(buffer.data(), written.ptr, readBack).ec != std::errc() || readBack != value)) {
-        written =
-            std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general);
+        (Platform::NumberText::Parse(buffer.data(), written.ptr, readBack).ec != std::errc() ||
+         readBack != value)) {
+        written = Platform::NumberText::ShortestGeneral(buffer.data(), buffer.data() + buffer.size(), value);
     }
     std::string text(buffer.data(), written.ec == std::errc() ? written.ptr : buffer.data());
     std::replace(text.begin(), text.end(), 'e', 'E');
@@ -94,7 +95,7 @@ double ParseCurrency(std::string_view text) {
         number.remove_prefix(1);
     }
     double value = 0.0;
-    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    auto [end, error] = Platform::NumberText::Parse(number.data(), number.data() + number.size(), value);
     if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
         !std::isfinite(value)) {
         Platform::Log::Warning("saved coin count '" + Platform::SafeText::Of(text) +

@@ -1,5 +1,7 @@
 #include "interface/ShortScaleString.h"
 
+#include "platform/core/NumberText.h"
+
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -159,8 +161,8 @@ std::string ShortScaleString::Write(double value, int precision) {
     double magnitude = std::fabs(value);
     // Exact decimal expansion rounded to the precision: absorbs representation error only.
     std::array<char, 320 + MaxPrecision> digits;
-    auto written = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude,
-                                 std::chars_format::fixed, precision);
+    auto written =
+        Platform::NumberText::Fixed(digits.data(), digits.data() + digits.size(), magnitude, precision);
     std::string_view text(digits.data(), static_cast<size_t>(written.ptr - digits.data()));
 
     size_t point = text.find('.');

@@ -9,6 +9,7 @@
 #include "platform/core/SafeText.h"
 #include "platform/graphics/MaterialLibrary.h"
 #include "platform/services/SaveStore.h"
+#include "tools/PageSnapshot.h"
 
 namespace Project::Scripts {
 
@@ -76,6 +77,9 @@ GameLaunch::Prepared GameLaunch::Prepare(const GameOptions& options) {
         settings.saveStore = store->get();
         settings.resetMode = options.resetMode;
         settings.debugLevel = options.debugLevel;
+        settings.onBuilt = [&engine](const GameSceneParts& parts) {
+            PageSnapshot::Built(engine, parts);
+        };
         GameScene::Register(engine, std::move(settings));
         return GameScene::Name;
     };

@@ -1,10 +1,12 @@
 #include "tools/JsonWriter.h"
 
+#include "platform/core/NumberText.h"
 #include "platform/core/SafeText.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 namespace Project::Scripts {
 
@@ -13,7 +15,13 @@ namespace {
 template <class T>
 void AppendShortest(std::string& out, T value) {
     char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, error] = [&] {
+        if constexpr (std::is_floating_point_v<T>) {
+            return Platform::NumberText::Shortest(buffer, buffer + sizeof buffer, value);
+        } else {
+            return std::to_chars(buffer, buffer + sizeof buffer, value);
+        }
+    }();
     if (error == std::errc()) {
         out.append(buffer, end);
     }

@@ -1,6 +1,7 @@
 #include "tools/ScriptParser.h"
 
 #include "flow/DebugOptions.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/SafeText.h"
 #include "platform/services/DebugValue.h"
 
@@ -51,7 +52,7 @@ std::optional<double> Number(std::string_view word) {
     }
     double value = 0.0;
     const char* end = word.data() + word.size();
-    auto [stop, error] = std::from_chars(word.data(), end, value, std::chars_format::general);
+    auto [stop, error] = Platform::NumberText::Parse(word.data(), end, value);
     if (error == std::errc::result_out_of_range && stop == end) {
         // Well formed but past a double's range: strtod tells an underflow (tiny or 0) from an overflow.
         value = std::strtod(std::string(word).c_str(), nullptr);

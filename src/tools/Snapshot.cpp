@@ -142,8 +142,12 @@ bool Snapshot::IsShown(const Object& object) {
 }
 
 std::vector<std::string> Snapshot::ShownNames(GameSession& session) {
+    return ShownNames(session.GetEngine(), session.Parts());
+}
+
+std::vector<std::string> Snapshot::ShownNames(Platform::Engine& engine, const GameSceneParts& parts) {
     std::vector<std::string> shown;
-    const Platform::Canvas* canvas = session.Parts().hud.canvas;
+    const Platform::Canvas* canvas = parts.hud.canvas;
     if (canvas != nullptr) {
         for (std::string_view name : Watched()) {
             Object* object = FindBelow(canvas->GetObject(), name);
@@ -152,7 +156,7 @@ std::vector<std::string> Snapshot::ShownNames(GameSession& session) {
             }
         }
     }
-    if (Platform::ObjectPool* pool = session.GetEngine().Pools().Find(PoolItems::Generic)) {
+    if (Platform::ObjectPool* pool = engine.Pools().Find(PoolItems::Generic)) {
         for (std::string_view name : Prompts) {
             for (Object* item : pool->Root().Children()) {
                 if (item->name == name && item->IsActiveInHierarchy() && pool->IsSpawned(*item)) {
@@ -166,15 +170,18 @@ std::vector<std::string> Snapshot::ShownNames(GameSession& session) {
 }
 
 std::string Snapshot::Write(GameSession& session) {
-    Platform::Engine& engine = session.GetEngine();
-    const GameSceneParts& parts = session.Parts();
+    return Write(session.GetEngine(), session.Parts());
+}
+
+std::string Snapshot::Write(Platform::Engine& engine, const GameSceneParts& parts) {
     JsonWriter json;
     json.BeginObject();
     json.Key("time").Double(engine.time.time);
     json.Key("timeScale").Float(engine.time.timeScale);
     json.Key("fixedDeltaTime").Float(engine.time.fixedDeltaTime);
 
-    const GameController* controller = session.Controller();
+    const GameController* controller =
+        parts.gameController ? parts.gameController->GetComponent<GameController>() : nullptr;
     if (controller != nullptr) {
         GameController::State state = controller->GetState();
         json.Key("gameState").String(Constants::Name(state.gameState));
@@ -248,7 +255,7 @@ std::string Snapshot::Write(GameSession& session) {
     json.EndObject();
 
     json.Key("shown").BeginArray();
-    for (const std::string& name : ShownNames(session)) {
+    for (const std::string& name : ShownNames(engine, parts)) {
         json.String(name);
     }
     json.EndArray();

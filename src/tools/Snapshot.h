@@ -22,12 +22,14 @@
 #include <vector>
 
 namespace Platform {
+class Engine;
 class Object;
-}
+} // namespace Platform
 
 namespace Project::Scripts {
 
 class GameSession;
+struct GameSceneParts;
 
 class Snapshot {
 public:
@@ -35,8 +37,11 @@ public:
     static const std::vector<std::string_view>& Watched();
 
     static std::string Write(GameSession& session);
+    // The same, of a game scene that runs in any loop: the engine and where its build put things.
+    static std::string Write(Platform::Engine& engine, const GameSceneParts& parts);
     static bool IsShown(const Platform::Object& object);
     static std::vector<std::string> ShownNames(GameSession& session);
+    static std::vector<std::string> ShownNames(Platform::Engine& engine, const GameSceneParts& parts);
 };
 
 } // namespace Project::Scripts

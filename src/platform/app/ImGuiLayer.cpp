@@ -2,13 +2,13 @@
 
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/DebugPanel.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_stdlib.h>
 #include <string>

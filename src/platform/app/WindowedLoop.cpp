@@ -104,7 +104,7 @@ bool WindowedLoop::RunFrame() {
     if (_suspended) {
         // In the background nothing steps: wait for the window to come back, and keep the last
         // picture up when the window is still visible.
-        if (SDL_WaitEventTimeout(&event, 100) != 0) {
+        if (!_hostPaced && SDL_WaitEventTimeout(&event, 100) != 0) {
             HandleEvent(event);
         }
         while (SDL_PollEvent(&event) != 0) {
@@ -130,7 +130,7 @@ bool WindowedLoop::RunFrame() {
     Present();
     double took = std::chrono::duration<double>(Clock::now() - start).count();
     double sleep = _pacer.SleepAfterPresent(took);
-    if (sleep > 0.0) {
+    if (sleep > 0.0 && !_hostPaced) {
         std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
     }
     return !_engine.HasQuit();

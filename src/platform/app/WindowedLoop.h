@@ -36,12 +36,17 @@ public:
     void HandleEvent(const SDL_Event& event);
 
     bool IsSuspended() const { return _suspended; }
+    // The application going to the background (true) and back, as the host tells it: a browser
+    // page that becomes hidden, say.
+    void Suspend(bool suspended);
+    // Set when the host calls RunFrame from its own frame callback (the browser's animation
+    // frames): a frame then never waits for events or sleeps, since nothing arrives while it does.
+    void SetHostPaced(bool hostPaced) { _hostPaced = hostPaced; }
     InputRouter& Input() { return *_input; }
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    void Suspend(bool suspended);
     void Present();
 
     Engine& _engine;
@@ -54,6 +59,7 @@ private:
     bool _suspended = false;
     bool _minimised = false;
     bool _firstFrame = true;
+    bool _hostPaced = false;
 };
 
 } // namespace Platform

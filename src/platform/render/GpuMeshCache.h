@@ -4,7 +4,8 @@
 // Each vertex array also enables the per-instance attributes (model and normal matrices, locations
 // 3 to 9); the scene pass points them into its instance buffer for each batch.
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
+
 #include <memory>
 #include <unordered_map>
 

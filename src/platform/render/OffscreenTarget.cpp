@@ -1,6 +1,6 @@
 #include "platform/render/OffscreenTarget.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 namespace Platform {
 

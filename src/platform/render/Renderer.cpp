@@ -10,14 +10,13 @@
 #include "platform/physics/DebugLine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/EffectsRenderer.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/RenderView.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/services/AdsStandIn.h"
 #include "platform/services/JoystickRegistry.h"
 #include "platform/ui/UiSystem.h"
-
-#include <epoxy/gl.h>
 
 namespace Platform {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Internal to the renderer: one linked GL program made from sources without a version line.
 
+#include "platform/render/GlApi.h"
 #include "platform/render/GlslDialect.h"
 
-#include <epoxy/gl.h>
 #include <string>
 #include <string_view>
 

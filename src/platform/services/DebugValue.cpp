@@ -1,7 +1,10 @@
 #include "platform/services/DebugValue.h"
 
+#include "platform/core/NumberText.h"
+
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
 namespace Platform {
 
@@ -28,7 +31,13 @@ std::optional<T> ParseNumber(std::string_view text) {
     text = DropPlus(Trim(text));
     T value{};
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    const auto [stop, error] = [&] {
+        if constexpr (std::is_floating_point_v<T>) {
+            return NumberText::Parse(text.data(), end, value);
+        } else {
+            return std::from_chars(text.data(), end, value);
+        }
+    }();
     if (text.empty() || error != std::errc{} || stop != end) {
         return std::nullopt;
     }
@@ -71,7 +80,7 @@ std::string FormatDebugValue(const DebugValue& value) {
         return std::to_string(std::get<int32_t>(value));
     case DebugValueType::Float: {
         char text[32];
-        const auto result = std::to_chars(text, text + sizeof text, std::get<float>(value));
+        const auto result = NumberText::Shortest(text, text + sizeof text, std::get<float>(value));
         return std::string(text, result.ptr);
     }
     case DebugValueType::Bool:

@@ -2,11 +2,13 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/DistanceField.h"
+#include "platform/ui/EmbeddedFont.h"
 #include "platform/ui/StbTrueType.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <span>
 
 namespace Platform {
 
@@ -82,20 +84,15 @@ std::unique_ptr<Font> Font::Load(std::string_view path) {
     return font;
 }
 
-std::unique_ptr<Font> Font::LoadDefault(std::string_view preferred, std::string_view fallback) {
-    std::string preferredError;
-    if (std::unique_ptr<Font> font = TryLoad(preferred, preferredError)) {
-        return font;
+std::unique_ptr<Font> Font::LoadEmbedded() {
+    std::span<const uint8_t> embedded = EmbeddedFont::Bytes();
+    std::string error;
+    std::unique_ptr<Font> font =
+        TryMake(EmbeddedName, std::vector<uint8_t>(embedded.begin(), embedded.end()), error);
+    if (!font) {
+        Log::Error("font " + std::string(EmbeddedName) + ": " + error);
     }
-    std::string fallbackError;
-    if (std::unique_ptr<Font> font = TryLoad(fallback, fallbackError)) {
-        Log::Warning("font " + std::string(preferred) + ": " + preferredError + "; using " +
-                     std::string(fallback));
-        return font;
-    }
-    Log::Error("no font: " + std::string(preferred) + ": " + preferredError + "; " + std::string(fallback) +
-               ": " + fallbackError);
-    return nullptr;
+    return font;
 }
 
 std::unique_ptr<Font> Font::TryLoad(std::string_view path, std::string& error) {
@@ -104,14 +101,19 @@ std::unique_ptr<Font> Font::TryLoad(std::string_view path, std::string& error) {
         error = "cannot be opened";
         return nullptr;
     }
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return TryMake(path, std::move(bytes), error);
+}
+
+std::unique_ptr<Font> Font::TryMake(std::string_view name, std::vector<uint8_t> bytes, std::string& error) {
     std::unique_ptr<Font> font(new Font());
-    font->_path = std::string(path);
-    std::vector<uint8_t>& bytes = font->_source->bytes;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (!LooksLikeOneFace(bytes, error)) {
+    font->_path = std::string(name);
+    font->_source->bytes = std::move(bytes);
+    const std::vector<uint8_t>& kept = font->_source->bytes;
+    if (!LooksLikeOneFace(kept, error)) {
         return nullptr;
     }
-    if (stbtt_InitFont(&font->_source->info, bytes.data(), 0) == 0) {
+    if (stbtt_InitFont(&font->_source->info, kept.data(), 0) == 0) {
         error = "not a usable TrueType font";
         return nullptr;
     }

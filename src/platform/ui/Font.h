@@ -8,8 +8,12 @@
 // glyph, lower for an outline). Row 0 is the atlas's top row; texture coordinates have v = 0 there.
 //
 // Metrics are in atlas pixels at the baked size (BakePixels from the lowest descent to the highest
-// ascent); times ScaleFor(fontSize) they become canvas units. Loading reads the file and keeps it for
+// ascent); times ScaleFor(fontSize) they become canvas units. Loading keeps the face's bytes for
 // kerning; nothing is allocated afterwards.
+//
+// The game's face ships inside the binary (EmbeddedFont, generated at build time from Debian's
+// fonts-comfortaa), so nothing is read from the system's font folders at run time, in a browser
+// or on a phone alike.
 
 #include "platform/core/Math.h"
 
@@ -36,9 +40,7 @@ struct FontGlyph {
 
 class Font {
 public:
-    static constexpr std::string_view PreferredPath =
-        "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
-    static constexpr std::string_view FallbackPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr std::string_view EmbeddedName = "Comfortaa-Bold.ttf (compiled in)";
     static constexpr float BakePixels = 64.0f;
     static constexpr int Padding = 8; // atlas pixels of distance field around each glyph
     static constexpr int AtlasWidth = 1024;
@@ -46,9 +48,8 @@ public:
 
     // Null, after one error line naming the file and the problem, when it cannot be used.
     [[nodiscard]] static std::unique_ptr<Font> Load(std::string_view path);
-    // The preferred face; else the fallback, with a warning; else null, after one error line.
-    [[nodiscard]] static std::unique_ptr<Font> LoadDefault(std::string_view preferred = PreferredPath,
-                                                           std::string_view fallback = FallbackPath);
+    // The game's face, compiled in; Path() is EmbeddedName.
+    [[nodiscard]] static std::unique_ptr<Font> LoadEmbedded();
 
     ~Font();
     Font(const Font&) = delete;
@@ -79,6 +80,8 @@ private:
 
     Font();
     static std::unique_ptr<Font> TryLoad(std::string_view path, std::string& error);
+    static std::unique_ptr<Font> TryMake(std::string_view name, std::vector<uint8_t> bytes,
+                                         std::string& error);
     bool Bake(std::string& error);
 
     std::string _path;

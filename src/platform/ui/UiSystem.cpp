@@ -70,7 +70,7 @@ TapResult UiSystem::TapButton(const Object& buttonObject) {
 const Font* UiSystem::GetFont() {
     if (!_fontTried) {
         _fontTried = true;
-        _font = Font::LoadDefault();
+        _font = Font::LoadEmbedded();
     }
     return _font.get();
 }

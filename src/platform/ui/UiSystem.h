@@ -54,8 +54,8 @@ public:
     void SetCovered(bool covered) { _covered = covered; }
     bool IsCovered() const { return _covered; }
 
-    // The default font (Font::LoadDefault), loaded on first use; null, after one logged error, when
-    // there is none.
+    // The game's font (Font::LoadEmbedded), baked on first use; null, after one logged error, when
+    // it cannot be.
     const Font* GetFont();
     // TextLayout::Measure in the default font; zero when there is no font.
     Vec2 MeasureText(std::string_view text, const TextLayout::Settings& settings);

@@ -2,11 +2,13 @@
 
 #include "TestFont.h"
 #include "platform/core/LogCapture.h"
+#include "platform/ui/EmbeddedFont.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <span>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -17,11 +19,12 @@ namespace {
 
 using Support::TestFont;
 
-TEST(UiFont, LoadsThePreferredFaceQuietly) {
+TEST(UiFont, LoadsTheCompiledInFaceQuietly) {
     LogCapture log;
-    std::unique_ptr<Font> font = Font::LoadDefault();
+    std::unique_ptr<Font> font = Font::LoadEmbedded();
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->Path(), Font::PreferredPath);
+    EXPECT_EQ(font->Path(), Font::EmbeddedName);
+    EXPECT_NE(font->FindGlyph(U'$'), nullptr);
     EXPECT_TRUE(log.Lines().empty());
 }
 
@@ -80,32 +83,18 @@ TEST(UiFont, CoversTheGameExtrasAndStandsInForTheRest) {
     EXPECT_NEAR(font.Ascent() - font.Descent(), Font::BakePixels, 0.5f);
 }
 
-TEST(UiFont, FallsBackWithAWarning) {
+TEST(UiFont, AMissingFileIsOneErrorAndNoFont) {
     LogCapture log;
-    std::unique_ptr<Font> font = Font::LoadDefault("/nonexistent/Comfortaa-Bold.ttf", Font::FallbackPath);
-    ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->Path(), Font::FallbackPath);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "/nonexistent/Comfortaa-Bold.ttf"));
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
-}
-
-TEST(UiFont, WithNoFontAtAllSaysSoOnceAndReturnsNothing) {
-    LogCapture log;
-    std::unique_ptr<Font> font = Font::LoadDefault("/nonexistent/a.ttf", "/nonexistent/b.ttf");
+    std::unique_ptr<Font> font = Font::Load("/nonexistent/a.ttf");
     EXPECT_EQ(font, nullptr);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent/a.ttf"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent/b.ttf"));
 }
 
 TEST(UiFont, RefusesFilesThatAreNotFonts) {
-    std::vector<char> real;
-    {
-        std::ifstream file{std::string(Font::PreferredPath), std::ios::binary};
-        real.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    std::span<const uint8_t> embedded = EmbeddedFont::Bytes();
+    std::vector<char> real(embedded.begin(), embedded.end());
     ASSERT_GT(real.size(), 4096u);
     struct Case {
         const char* why;

@@ -9,9 +9,9 @@
 namespace Support {
 
 inline const Platform::Font& TestFont() {
-    static std::unique_ptr<Platform::Font> font = Platform::Font::LoadDefault();
+    static std::unique_ptr<Platform::Font> font = Platform::Font::LoadEmbedded();
     if (!font) {
-        ADD_FAILURE() << "no font: run scripts/install-deps";
+        ADD_FAILURE() << "the compiled-in font did not load";
         std::abort();
     }
     return *font;

@@ -1,0 +1,90 @@
+// The windowed commands in the browser. `play` hands the loop to the page's animation frames and
+// returns: the browser calls one frame at a time from then on, so what the frames use (the window,
+// the engine, the loop, and the game's setup with the save store it holds) is made once on the heap
+// and lives as long as the page. There is no offscreen picture to write, so `screenshot` says so.
+
+#include "platform/app/WindowedApp.h"
+
+#include "platform/app/DemoScene.h"
+#include "platform/app/Window.h"
+#include "platform/app/WindowedLoop.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/web/PageHooks.h"
+
+#include <cstdio>
+#include <emscripten.h>
+
+namespace Platform {
+
+namespace {
+
+void Complain(const std::string& message) {
+    std::fprintf(stderr, "fuse-rally: %s\n", message.c_str());
+}
+
+void LoadScene(Engine& engine, const WindowedApp::GameSetup& setup) {
+    std::string scene = setup ? setup(engine) : std::string();
+    if (scene.empty() || !engine.HasScene(scene)) {
+        DemoScene::Register(engine);
+        scene = DemoScene::Name;
+    }
+    engine.LoadSceneNow(scene);
+}
+
+// Outlives main; the page's end frees it.
+struct Page {
+    WindowedApp::GameSetup setup;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    Engine engine;
+    std::unique_ptr<WindowedLoop> loop;
+};
+
+void Frame(void* page) {
+    if (!static_cast<Page*>(page)->loop->RunFrame()) {
+        emscripten_cancel_main_loop();
+        PageHooks::Quit();
+        return;
+    }
+    PageHooks::FramePresented();
+}
+
+} // namespace
+
+int WindowedApp::Play(const PlayOptions& options, const GameSetup& setup) {
+    WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.gles = true;
+    WindowOpenResult opened = Window::Open(windowOptions);
+    if (!opened.window) {
+        Complain(opened.message);
+        return 2;
+    }
+    std::string error;
+    std::unique_ptr<Renderer> renderer = Renderer::Create(opened.window->Dialect(), error);
+    if (!renderer) {
+        Complain(error);
+        return 1;
+    }
+    auto* page = new Page();
+    page->setup = setup;
+    page->window = std::move(opened.window);
+    page->renderer = std::move(renderer);
+    page->loop = std::make_unique<WindowedLoop>(page->engine, *page->window, *page->renderer);
+    page->loop->SetHostPaced(true);
+    // Web Audio starts suspended; the browser lets it sound from the first touch or key on.
+    page->loop->StartAudio();
+    LoadScene(page->engine, page->setup);
+    PageHooks::Attach(*page->loop);
+    emscripten_set_main_loop_arg(Frame, page, 0, false);
+    return 0;
+}
+
+int WindowedApp::Screenshot(const ScreenshotOptions&, const GameSetup&) {
+    Complain("screenshot is a desktop command; the browser build plays only");
+    return 2;
+}
+
+} // namespace Platform

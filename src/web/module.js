@@ -1,0 +1,71 @@
+// Joined to the front of fuse-rally.js (--pre-js), inside the module: the save folder on IndexedDB
+// before main runs, the flush the game's saves ask for, and the page's read-only test hook.
+
+// XDG_DATA_HOME is where the game keeps its store (XDG_DATA_HOME/fuse-rally/save.db), as on the
+// desktop; here it is IndexedDB, loaded into memory before main opens the store.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  ENV.XDG_DATA_HOME = "/saves";
+  FS.mkdir("/saves");
+  FS.mount(IDBFS, {}, "/saves");
+  addRunDependency("saves");
+  FS.syncfs(true, function (error) {
+    if (error) {
+      // As on the desktop an unreadable store is no reason not to play: the game starts afresh.
+      console.warn("[warning] the saved record could not be read from IndexedDB: " + error);
+    }
+    removeRunDependency("saves");
+  });
+});
+
+// One flush at a time; a request while one runs makes one more after it.
+(function () {
+  var running = false;
+  var again = false;
+  Module.flushSaves = function () {
+    if (running) {
+      again = true;
+      return;
+    }
+    running = true;
+    FS.syncfs(false, function (error) {
+      running = false;
+      if (error) {
+        console.warn("[warning] the record could not be written to IndexedDB: " + error);
+      }
+      if (again) {
+        again = false;
+        Module.flushSaves();
+      }
+    });
+  };
+})();
+
+// The game's state as the `script` tool's snapshot, parsed; null before the game has started.
+Module.snapshot = function () {
+  if (!Module.calledRun) {
+    return null;
+  }
+  return JSON.parse(UTF8ToString(Module._fuse_snapshot()));
+};
+
+// Where a finger would tap the named UI object, in CSS pixels of the page; null when it is not on
+// the game's canvas.
+Module.locate = function (name) {
+  if (!Module.calledRun) {
+    return null;
+  }
+  var top = stackSave();
+  var where;
+  try {
+    where = JSON.parse(UTF8ToString(Module._fuse_locate(allocateUTF8OnStack(String(name)))));
+  } finally {
+    stackRestore(top);
+  }
+  if (where === null) {
+    return null;
+  }
+  var canvas = Module.canvas;
+  var box = canvas.getBoundingClientRect();
+  return { x: box.left + where.x * box.width / canvas.width, y: box.top + where.y * box.height / canvas.height };
+};
