@@ -59,12 +59,14 @@ export function serve(root, port = 8080, host = "127.0.0.1") {
         headers["Vary"] = "Accept-Encoding";
       }
       headers["Content-Length"] = body.length;
+      server.bytesSent += request.method === "HEAD" ? 0 : body.length;
       response.writeHead(200, headers);
       response.end(request.method === "HEAD" ? undefined : body);
     } catch (error) {
       response.writeHead(500).end();
     }
   });
+  server.bytesSent = 0; // bodies as sent, compressed where they were
   return new Promise((done, fail) => {
     server.once("error", fail);
     server.listen(port, host, () => done(server));

@@ -18,10 +18,14 @@ Module.preRun.push(function () {
   });
 });
 
-// One flush at a time; a request while one runs makes one more after it.
+// One flush at a time; a request while one runs makes one more after it. Module.savesFlushing
+// tells whether one is under way (the tests wait for it before they reload).
 (function () {
   var running = false;
   var again = false;
+  Module.savesFlushing = function () {
+    return running || again;
+  };
   Module.flushSaves = function () {
     if (running) {
       again = true;
@@ -40,6 +44,41 @@ Module.preRun.push(function () {
     });
   };
 })();
+
+// The same at once, for a page on its way out (pagehide: a reload, a closed tab): IDBFS's flush
+// first reads IndexedDB and writes in a later task, which a page being unloaded may never reach, so
+// this puts every file of the save folder in one transaction opened here and now. What it leaves
+// (an entry for a file since deleted) the next full flush tidies.
+Module.flushSavesNow = function () {
+  var db = IDBFS.dbs["/saves"];
+  var mount = FS.lookupPath("/saves").node.mount;
+  if (!db) {
+    Module.flushSaves();
+    return;
+  }
+  try {
+    var transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+    var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    IDBFS.getLocalSet(mount, function (error, local) {
+      if (error) {
+        throw error;
+      }
+      Object.keys(local.entries).forEach(function (path) {
+        IDBFS.loadLocalEntry(path, function (error, entry) {
+          if (!error) {
+            store.put(entry, path);
+          }
+        });
+      });
+    });
+    // Now, not when this task ends: there may be no later task.
+    if (transaction.commit) {
+      transaction.commit();
+    }
+  } catch (error) {
+    console.warn("[warning] the record could not be written to IndexedDB: " + error);
+  }
+};
 
 // The game's state as the `script` tool's snapshot, parsed; null before the game has started.
 Module.snapshot = function () {

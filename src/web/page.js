@@ -52,21 +52,25 @@
   };
 
   // Hidden is the phone's app going to the background: the game pauses and saves, and the saves
-  // are flushed to IndexedDB at once, since a hidden page may be closed without another word.
-  function hidden(isHidden) {
+  // are flushed to IndexedDB at once, since a hidden page may be closed without another word. A
+  // page on its way out (a reload, a closed tab) writes them in the same moment.
+  function hidden(isHidden, leaving) {
     if (typeof Module._fuse_page_hidden !== "function" || !Module.calledRun) {
       return;
     }
     Module._fuse_page_hidden(isHidden ? 1 : 0);
-    if (isHidden && Module.flushSaves) {
+    if (isHidden) {
+      if (leaving) {
+        Module.flushSavesNow();
+      }
       Module.flushSaves();
     }
   }
-  document.addEventListener("visibilitychange", () => hidden(document.visibilityState === "hidden"));
-  window.addEventListener("pagehide", () => hidden(true));
+  document.addEventListener("visibilitychange", () => hidden(document.visibilityState === "hidden", false));
+  window.addEventListener("pagehide", () => hidden(true, true));
   window.addEventListener("pageshow", (event) => {
     if (event.persisted) {
-      hidden(false);
+      hidden(false, false);
     }
   });
 

@@ -18,18 +18,12 @@ export const Desktop = { viewport: { width: 1280, height: 800 }, deviceScaleFact
 // Small and 1x: whole matches under a software renderer go faster.
 export const SmallPhone = { viewport: { width: 270, height: 480 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
-// The server, counting the bytes it sends (compressed, headers left out).
+// The page's server on a free port; server.bytesSent counts what it has sent.
 export async function startServer() {
   if (!existsSync(resolve(PageDir, "index.html"))) {
     throw new Error(`no page in ${PageDir}: build it with make web-build`);
   }
   const server = await serve(PageDir, 0);
-  server.bytesSent = 0;
-  server.on("request", (request, response) => {
-    response.on("finish", () => {
-      server.bytesSent += Number(response.getHeader("Content-Length") || 0);
-    });
-  });
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
@@ -54,6 +48,8 @@ export async function launch() {
       "--disable-background-networking",
       "--disable-component-update",
       "--disable-sync",
+      // As a phone's browser does: no sound before the first touch. Headless Chromium allows it.
+      "--autoplay-policy=document-user-activation-required",
     ],
   });
 }
@@ -80,6 +76,12 @@ export async function loadGame(page, url, timeout = 60000) {
     throw new Error(`the page says: ${failed}`);
   }
   return page.evaluate(() => window.fuseFirstFrameMs);
+}
+
+// Waits until the page has written its saves to IndexedDB.
+export async function savesWritten(page) {
+  await page.waitForTimeout(50); // the flush starts once the game's call returns
+  await page.waitForFunction(() => !Module.savesFlushing(), null, { timeout: 10000 });
 }
 
 export function snapshot(page) {
@@ -125,6 +127,23 @@ export async function touchDrag(page, from, to, steps = 12, holdMs = 600) {
 
 export async function tap(page, where) {
   await page.touchscreen.tap(where.x, where.y);
+}
+
+// Taps the named button until `done` holds of the snapshot: a button that slides and fades in
+// takes taps only once it is there.
+export async function tapUntil(page, name, done, what, tries = 20) {
+  for (let i = 0; i < tries; ++i) {
+    await tap(page, await locate(page, name));
+    const until = Date.now() + 1000;
+    while (Date.now() < until) {
+      const state = await snapshot(page);
+      if (done(state)) {
+        return state;
+      }
+      await page.waitForTimeout(100);
+    }
+  }
+  throw new Error(`tapping ${name} did not bring ${what}; last snapshot: ${JSON.stringify(await snapshot(page))}`);
 }
 
 // The page's picture as RGBA pixels, from a PNG screenshot (8-bit RGB or RGBA, not interlaced).
@@ -190,9 +209,10 @@ export function decodePng(buffer) {
   return { width, height, data: out };
 }
 
-// Shares of a region's pixels by kind: lit (not near black), bright (near white), distinct colours.
+// Shares of a region's pixels by kind: lit (not near black), bright (near white), gold (the coin's
+// yellow), and the number of distinct colours.
 export function regionStats(image, left, top, right, bottom) {
-  let lit = 0, bright = 0, count = 0;
+  let lit = 0, bright = 0, gold = 0, count = 0;
   const colours = new Set();
   for (let y = Math.floor(top * image.height); y < Math.floor(bottom * image.height); ++y) {
     for (let x = Math.floor(left * image.width); x < Math.floor(right * image.width); ++x) {
@@ -201,8 +221,9 @@ export function regionStats(image, left, top, right, bottom) {
       ++count;
       if (r + g + b > 60) ++lit;
       if (r > 225 && g > 225 && b > 225) ++bright;
+      if (r > 200 && g > 150 && b < 110) ++gold;
       colours.add((r >> 4) * 256 + (g >> 4) * 16 + (b >> 4));
     }
   }
-  return { lit: lit / count, bright: bright / count, colours: colours.size };
+  return { lit: lit / count, bright: bright / count, gold: gold / count, colours: colours.size };
 }

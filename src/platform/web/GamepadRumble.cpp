@@ -13,7 +13,7 @@ namespace Platform {
 
 namespace {
 
-EM_JS(int, BrowserCanVibrate, (), { return typeof navigator.vibrate == = "function" ? 1 : 0; });
+EM_JS(int, BrowserCanVibrate, (), { return typeof navigator.vibrate == "function" ? 1 : 0; });
 // Before the first touch the browser refuses, with a complaint on the console: wait for it.
 EM_JS(void, BrowserVibrate, (int milliseconds), {
     if (!navigator.userActivation || navigator.userActivation.hasBeenActive) {
