@@ -1,5 +1,6 @@
 #include "tools/CommandLine.h"
 
+#include "platform/core/NumberText.h"
 #include "platform/core/SafeText.h"
 
 #include <CLI/CLI.hpp>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <type_traits>
 
 namespace Project::Scripts {
 
@@ -20,7 +22,13 @@ template <class T>
 std::optional<T> Whole(std::string_view text) {
     T value{};
     const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
+    auto [stop, error] = [&] {
+        if constexpr (std::is_floating_point_v<T>) {
+            return Platform::NumberText::Parse(text.data(), end, value);
+        } else {
+            return std::from_chars(text.data(), end, value);
+        }
+    }();
     if (text.empty() || error != std::errc() || stop != end) {
         return std::nullopt;
     }

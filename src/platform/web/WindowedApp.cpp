@@ -52,7 +52,7 @@ void Frame(void* page) {
 
 } // namespace
 
-int WindowedApp::Play(const PlayOptions& options, const GameSetup& setup) {
+int WindowedApp::Play(const PlayOptions& options, const GameSetup& setup, const Ready& ready) {
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -68,6 +68,10 @@ int WindowedApp::Play(const PlayOptions& options, const GameSetup& setup) {
         Complain(error);
         return 1;
     }
+    if (std::string refused = ready ? ready() : std::string(); !refused.empty()) {
+        Complain(refused);
+        return 2;
+    }
     auto* page = new Page();
     page->setup = setup;
     page->window = std::move(opened.window);
@@ -82,7 +86,7 @@ int WindowedApp::Play(const PlayOptions& options, const GameSetup& setup) {
     return 0;
 }
 
-int WindowedApp::Screenshot(const ScreenshotOptions&, const GameSetup&) {
+int WindowedApp::Screenshot(const ScreenshotOptions&, const GameSetup&, const Ready&) {
     Complain("screenshot is a desktop command; the browser build plays only");
     return 2;
 }
