@@ -114,10 +114,11 @@ std::from_chars_result ParseAny(const char* first, const char* last, T& value) {
     return {end, std::errc()};
 }
 
-// The fewest significant digits that read back as the value, then the shorter of the plain and the
-// exponent spelling, as to_chars chooses (the plain one on a tie).
+// The fewest significant digits that read back as the value. Without a format, to_chars writes the
+// shorter of the plain and the exponent spelling (the plain one on a tie); in the general format, the
+// exponent spelling when the exponent is below -4 or at least 6, as %g's default precision would.
 template <class T>
-std::to_chars_result ShortestAny(char* first, char* last, T value) {
+std::to_chars_result ShortestAny(char* first, char* last, T value, bool general = false) {
     if (std::isnan(value)) {
         return Print(first, last, "%s", std::signbit(value) ? "-nan" : "nan");
     }
@@ -172,7 +173,8 @@ std::to_chars_result ShortestAny(char* first, char* last, T value) {
         plain = mantissa.substr(0, static_cast<size_t>(exponent + 1)) + "." +
                 mantissa.substr(static_cast<size_t>(exponent + 1));
     }
-    const std::string& chosen = plain.size() <= sci.size() ? plain : sci;
+    bool plainOne = general ? exponent >= -4 && exponent < 6 : plain.size() <= sci.size();
+    const std::string& chosen = plainOne ? plain : sci;
     return Print(first, last, "%s%s", negative ? "-" : "", chosen.c_str());
 }
 
@@ -187,17 +189,7 @@ std::to_chars_result NumberText::PortableShortest(char* first, char* last, float
 }
 
 std::to_chars_result NumberText::PortableShortestGeneral(char* first, char* last, double value) {
-    if (!std::isfinite(value) || value == 0) {
-        return ShortestAny(first, last, value);
-    }
-    char text[64];
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, value);
-        if (std::strtod(text, nullptr) == value) {
-            break;
-        }
-    }
-    return Print(first, last, "%s", text);
+    return ShortestAny(first, last, value, true);
 }
 
 std::to_chars_result NumberText::PortableFixed(char* first, char* last, double value, int precision) {
