@@ -1,8 +1,10 @@
 #include "tools/Simulation.h"
 
+#include "ball/Ball.h"
 #include "characters/Autopilot.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
+#include "flow/Constants.h"
 #include "flow/GameController.h"
 #include "flow/Referee.h"
 #include "platform/animation/AnimationSystem.h"
@@ -26,6 +28,15 @@ namespace {
 // A level-over screen takes a few seconds of coins and fades; a serve prompt comes within one.
 constexpr double ScreenTimeoutSeconds = 60.0;
 
+// The bomb's speed along the court, or none while it is away or held still.
+std::optional<float> BombZSpeed(const GameController& controller) {
+    const Ball* ball = controller.GetState().theBall;
+    if (ball == nullptr || ball->BallPaused() || !ball->GetObject().IsActiveInHierarchy()) {
+        return std::nullopt;
+    }
+    return ball->ZVelocity();
+}
+
 bool Knocked(const GameController& controller) {
     return controller.player->GetState() == PlayerState::GameOver ||
            controller.opponent->GetState() == PlayerState::GameOver;
@@ -43,6 +54,10 @@ Simulation::Opened Simulation::Open(const Settings& settings) {
         return {nullptr, opened.error};
     }
     std::unique_ptr<Simulation> simulation(new Simulation(std::move(opened.session)));
+    const auto levels = static_cast<int32_t>(simulation->_session->Records().levels.size());
+    if (settings.level > 0 && levels > 0) {
+        simulation->_session->Store().SaveInt(Constants::Level, settings.level % levels);
+    }
     // Nobody watches: what only shows need not move.
     simulation->_session->GetEngine().System<Platform::AnimationSystem>().SetViewed(false);
     auto& autopilot = simulation->_session->GetEngine().System<Autopilot>();
@@ -91,8 +106,16 @@ Simulation::Match Simulation::PlayMatch(std::optional<int32_t> difficulty) {
     double roundStart = start;
     Referee::State last = controller->referee->GetState();
     bool wasKnocked = Knocked(*controller);
+    // The player's half is toward +z: a bomb moving toward +z meets the player's face and the
+    // opponent's back.
+    float lastZSpeed = 0.0f;
+    float knockZSpeed = 0.0f;
+    int32_t roundStrikes = 0;
     const int builds = _session->Builds();
     while (controller->gameState != GameSate::OverUI) {
+        if (const std::optional<float> speed = BombZSpeed(*controller)) {
+            lastZSpeed = *speed;
+        }
         Step();
         if (_session->Builds() != builds) {
             match.stuck = true;
@@ -100,17 +123,30 @@ Simulation::Match Simulation::PlayMatch(std::optional<int32_t> difficulty) {
             return match;
         }
         const Referee::State now = controller->referee->GetState();
-        match.strikes += std::max(0, now.currentRoundScore - last.currentRoundScore);
+        const int32_t struck = std::max(0, now.currentRoundScore - last.currentRoundScore);
+        match.strikes += struck;
+        roundStrikes += struck;
+        const bool knocked = Knocked(*controller);
+        if (knocked && !wasKnocked) {
+            ++match.knockouts;
+            knockZSpeed = lastZSpeed;
+        }
+        wasKnocked = knocked;
         if (now.playersScore + now.opponentScore > last.playersScore + last.opponentScore) {
+            Round round;
+            round.playerStruck = now.opponentScore > last.opponentScore;
+            round.fromBehind = round.playerStruck ? knockZSpeed < 0.0f : knockZSpeed > 0.0f;
+            round.strikes = roundStrikes;
+            round.pot = now.playersScore + now.opponentScore - last.playersScore - last.opponentScore;
+            round.seconds = GameSeconds() - roundStart;
+            match.roundDetail.push_back(round);
             ++match.rounds;
-            match.totalRoundSeconds += GameSeconds() - roundStart;
-            match.longestRoundSeconds = std::max(match.longestRoundSeconds, GameSeconds() - roundStart);
+            match.totalRoundSeconds += round.seconds;
+            match.longestRoundSeconds = std::max(match.longestRoundSeconds, round.seconds);
             roundStart = GameSeconds();
+            roundStrikes = 0;
         }
         last = now;
-        const bool knocked = Knocked(*controller);
-        match.knockouts += knocked && !wasKnocked ? 1 : 0;
-        wasKnocked = knocked;
         if (GameSeconds() - roundStart > StuckRoundSeconds) {
             match.stuck = true;
             match.stuckReason = "round " + std::to_string(now.currentRound) + " ran past " +

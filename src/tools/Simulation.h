@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Platform {
 class RectTransform;
@@ -31,6 +32,17 @@ public:
         float skill = 0.8f;
         uint64_t seed = 1;
         std::string content; // empty: the compiled-in records
+        int32_t level = 0; // 0-based, where the first match is played; past the last, counted from the first
+    };
+
+    // How a round ended: the bomb blew up on one side, coming at its face or, back off the end wall,
+    // at its back.
+    struct Round {
+        bool playerStruck = false;
+        bool fromBehind = false;
+        int32_t strikes = 0; // the serve's included
+        int32_t pot = 0;     // what the other side took
+        double seconds = 0.0;
     };
 
     struct Match {
@@ -48,6 +60,7 @@ public:
         // Set when a round ran past StuckRoundSeconds; the match was abandoned there.
         bool stuck = false;
         std::string stuckReason;
+        std::vector<Round> roundDetail; // in the order played
     };
 
     struct Opened {
