@@ -31,6 +31,8 @@ struct Totals {
     int32_t serve = 0;
     int32_t front = 0;
     int32_t rebound = 0;
+    int32_t returns = 0;
+    int32_t missed = 0; // rounds lost with the bomb coming at the player: at the face, or past it
 
     void Add(const Simulation::Match& match) {
         ++matches;
@@ -40,6 +42,8 @@ struct Totals {
         roundSeconds += match.totalRoundSeconds;
         longestRoundSeconds = std::max(longestRoundSeconds, match.longestRoundSeconds);
         for (const Simulation::Round& round : match.roundDetail) {
+            returns += round.PlayerReturns();
+            missed += round.playerStruck ? 1 : 0;
             // Nobody returned it: the serve decided the round, whichever way it came.
             if (round.strikes <= 1) {
                 ++serve;
@@ -52,6 +56,10 @@ struct Totals {
     }
     double PerRound(double value) const { return rounds > 0 ? value / rounds : 0.0; }
     double WinRate() const { return matches > 0 ? static_cast<double>(playerWins) / matches : 0.0; }
+    // Of the bombs that came at the player, the share it struck back.
+    double ReturnRate() const {
+        return returns + missed > 0 ? static_cast<double>(returns) / (returns + missed) : 0.0;
+    }
     double Share(int32_t count) const {
         const int32_t all = serve + front + rebound;
         return all > 0 ? static_cast<double>(count) / all : 0.0;
@@ -122,6 +130,7 @@ void PrintMatch(std::ostream& out, bool json, int index, const Simulation::Match
         line.Key("roundDetail").BeginArray();
         for (const Simulation::Round& round : match.roundDetail) {
             line.BeginObject();
+            line.Key("served").String(round.playerServed ? "player" : "opponent");
             line.Key("struck").String(round.playerStruck ? "player" : "opponent");
             line.Key("from").String(round.fromBehind ? "behind" : "front");
             line.Key("strikes").Int(round.strikes);
@@ -141,6 +150,7 @@ void PrintMatch(std::ostream& out, bool json, int index, const Simulation::Match
 }
 
 void DecidedJson(JsonWriter& line, const Totals& totals) {
+    line.Key("returnRate").Double(totals.ReturnRate());
     line.Key("decided").BeginObject();
     line.Key("serve").Int(totals.serve);
     line.Key("front").Int(totals.front);
@@ -149,7 +159,8 @@ void DecidedJson(JsonWriter& line, const Totals& totals) {
 }
 
 std::string DecidedText(const Totals& totals) {
-    return "decided " + Fixed(totals.Share(totals.serve) * 100.0, 0) + "% on the serve, " +
+    return "returned " + Fixed(totals.ReturnRate() * 100.0, 0) + "% of the bombs that came at it, decided " +
+           Fixed(totals.Share(totals.serve) * 100.0, 0) + "% on the serve, " +
            Fixed(totals.Share(totals.front) * 100.0, 0) + "% at the face, " +
            Fixed(totals.Share(totals.rebound) * 100.0, 0) + "% off the end wall";
 }

@@ -111,6 +111,7 @@ Simulation::Match Simulation::PlayMatch(std::optional<int32_t> difficulty) {
     float lastZSpeed = 0.0f;
     float knockZSpeed = 0.0f;
     int32_t roundStrikes = 0;
+    bool playerServed = false;
     const int builds = _session->Builds();
     while (controller->gameState != GameSate::OverUI) {
         if (const std::optional<float> speed = BombZSpeed(*controller)) {
@@ -125,6 +126,9 @@ Simulation::Match Simulation::PlayMatch(std::optional<int32_t> difficulty) {
         const Referee::State now = controller->referee->GetState();
         const int32_t struck = std::max(0, now.currentRoundScore - last.currentRoundScore);
         match.strikes += struck;
+        if (roundStrikes == 0 && struck > 0) {
+            playerServed = controller->GetState().playerServing;
+        }
         roundStrikes += struck;
         const bool knocked = Knocked(*controller);
         if (knocked && !wasKnocked) {
@@ -134,6 +138,7 @@ Simulation::Match Simulation::PlayMatch(std::optional<int32_t> difficulty) {
         wasKnocked = knocked;
         if (now.playersScore + now.opponentScore > last.playersScore + last.opponentScore) {
             Round round;
+            round.playerServed = playerServed;
             round.playerStruck = now.opponentScore > last.opponentScore;
             round.fromBehind = round.playerStruck ? knockZSpeed < 0.0f : knockZSpeed > 0.0f;
             round.strikes = roundStrikes;

@@ -38,11 +38,15 @@ public:
     // How a round ended: the bomb blew up on one side, coming at its face or, back off the end wall,
     // at its back.
     struct Round {
+        bool playerServed = false;
         bool playerStruck = false;
         bool fromBehind = false;
         int32_t strikes = 0; // the serve's included
         int32_t pot = 0;     // what the other side took
         double seconds = 0.0;
+
+        // Strikes alternate from the serve: the player's own, the serve left out.
+        int32_t PlayerReturns() const { return playerServed ? (strikes + 1) / 2 - 1 : strikes / 2; }
     };
 
     struct Match {

@@ -55,8 +55,8 @@ std::string Encode(size_t run, size_t match, const SimulationPool::Played& playe
         << Hex(m.gameSeconds) << ' ' << Hex(m.totalRoundSeconds) << ' ' << Hex(m.longestRoundSeconds) << ' '
         << m.stuck << ' ' << m.roundDetail.size();
     for (const Simulation::Round& round : m.roundDetail) {
-        out << ' ' << round.playerStruck << ' ' << round.fromBehind << ' ' << round.strikes << ' '
-            << round.pot << ' ' << Hex(round.seconds);
+        out << ' ' << round.playerServed << ' ' << round.playerStruck << ' ' << round.fromBehind << ' '
+            << round.strikes << ' ' << round.pot << ' ' << Hex(round.seconds);
     }
     out << ' ' << m.stuckReason;
     return out.str();
@@ -86,7 +86,7 @@ bool Decode(const std::string& frame, size_t& run, size_t& match, SimulationPool
     }
     m.roundDetail.resize(rounds);
     for (Simulation::Round& round : m.roundDetail) {
-        in >> round.playerStruck >> round.fromBehind >> round.strikes >> round.pot;
+        in >> round.playerServed >> round.playerStruck >> round.fromBehind >> round.strikes >> round.pot;
         round.seconds = ReadHex(in);
     }
     if (!in) {

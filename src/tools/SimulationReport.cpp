@@ -327,6 +327,23 @@ std::string SimulationReport::Html(const Data& data) {
                  "",
                  false};
     html += Chart(strikes, PerSkill(data, [](const Cell& c) { return PerRound(c, c.strikes); })) + "\n";
+    Axes returned{"Return rate: bombs struck back of those that came at the player",
+                  "difficulty",
+                  "returned",
+                  xMin,
+                  xMax,
+                  0.0,
+                  100.0,
+                  0,
+                  "%",
+                  false};
+    html += Chart(returned, PerSkill(data,
+                                     [](const Cell& c) {
+                                         return c.returns + c.missed > 0
+                                                    ? 100.0 * c.returns / (c.returns + c.missed)
+                                                    : 0.0;
+                                     })) +
+            "\n";
     html += DecidedChart(data) + "\n";
 
     if (!data.staircases.empty()) {

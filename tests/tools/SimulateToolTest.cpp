@@ -82,7 +82,11 @@ TEST(SimulateTool, PlaysWholeMatchesAndReportsEachOneConsistently) {
         double tookByPlayer = 0.0;
         double tookByOpponent = 0.0;
         double strikes = 0.0;
+        // The player serves first; then the side that took the last pot.
+        std::string server = "player";
         for (const JsonValue& round : rounds.items) {
+            EXPECT_EQ(round["served"].text, server);
+            server = round["struck"].text == "player" ? "opponent" : "player";
             const std::string& struck = round["struck"].text;
             EXPECT_TRUE(struck == "player" || struck == "opponent") << struck;
             EXPECT_TRUE(round["from"].text == "front" || round["from"].text == "behind")
@@ -319,12 +323,12 @@ TEST(SimulationReport, IsSelfContainedAndEscapesWhatItWrites) {
     EXPECT_EQ(page.find("<script"), std::string::npos);
     EXPECT_NE(page.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;more&quot;"),
               std::string::npos);
-    // Five charts, each closed; nothing fetched from elsewhere.
+    // Six charts, each closed; nothing fetched from elsewhere.
     size_t charts = 0;
     for (size_t at = page.find("<svg"); at != std::string::npos; at = page.find("<svg", at + 1)) {
         ++charts;
     }
-    EXPECT_EQ(charts, 5u);
+    EXPECT_EQ(charts, 6u);
     size_t closed = 0;
     for (size_t at = page.find("</svg>"); at != std::string::npos; at = page.find("</svg>", at + 1)) {
         ++closed;
