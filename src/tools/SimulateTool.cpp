@@ -32,7 +32,7 @@ struct Totals {
     int32_t front = 0;
     int32_t rebound = 0;
     int32_t returns = 0;
-    int32_t missed = 0; // rounds lost with the bomb coming at the player: at the face, or past it
+    int32_t metFront = 0; // bombs that came at the player's face
 
     void Add(const Simulation::Match& match) {
         ++matches;
@@ -43,7 +43,7 @@ struct Totals {
         longestRoundSeconds = std::max(longestRoundSeconds, match.longestRoundSeconds);
         for (const Simulation::Round& round : match.roundDetail) {
             returns += round.PlayerReturns();
-            missed += round.playerStruck ? 1 : 0;
+            metFront += round.MetFromTheFront();
             // Nobody returned it: the serve decided the round, whichever way it came.
             if (round.strikes <= 1) {
                 ++serve;
@@ -57,9 +57,7 @@ struct Totals {
     double PerRound(double value) const { return rounds > 0 ? value / rounds : 0.0; }
     double WinRate() const { return matches > 0 ? static_cast<double>(playerWins) / matches : 0.0; }
     // Of the bombs that came at the player, the share it struck back.
-    double ReturnRate() const {
-        return returns + missed > 0 ? static_cast<double>(returns) / (returns + missed) : 0.0;
-    }
+    double ReturnRate() const { return metFront > 0 ? static_cast<double>(returns) / metFront : 0.0; }
     double Share(int32_t count) const {
         const int32_t all = serve + front + rebound;
         return all > 0 ? static_cast<double>(count) / all : 0.0;
@@ -136,6 +134,7 @@ void PrintMatch(std::ostream& out, bool json, int index, const Simulation::Match
             line.Key("strikes").Int(round.strikes);
             line.Key("pot").Int(round.pot);
             line.Key("seconds").Double(round.seconds);
+            line.Key("passedPlayer").Int(round.passedPlayer);
             line.EndObject();
         }
         line.EndArray();

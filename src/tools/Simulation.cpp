@@ -27,14 +27,21 @@ namespace {
 
 // A level-over screen takes a few seconds of coins and fades; a serve prompt comes within one.
 constexpr double ScreenTimeoutSeconds = 60.0;
+// Beyond a character's root, along the court, that a bomb counts as gone past it: a body's depth.
+constexpr float PastMargin = 0.5f;
 
-// The bomb's speed along the court, or none while it is away or held still.
-std::optional<float> BombZSpeed(const GameController& controller) {
+// Where the bomb is along the court, or none while it is away or held still.
+std::optional<float> BombZ(const GameController& controller) {
     const Ball* ball = controller.GetState().theBall;
     if (ball == nullptr || ball->BallPaused() || !ball->GetObject().IsActiveInHierarchy()) {
         return std::nullopt;
     }
-    return ball->ZVelocity();
+    return ball->GetObject().GetPosition().z;
+}
+
+float RootZ(const Platform::Object& character) {
+    const Platform::Object* root = character.GetParent();
+    return (root != nullptr ? *root : character).GetPosition().z;
 }
 
 bool Knocked(const GameController& controller) {
@@ -106,16 +113,23 @@ Simulation::Match Simulation::PlayMatch(std::optional<int32_t> difficulty) {
     double roundStart = start;
     Referee::State last = controller->referee->GetState();
     bool wasKnocked = Knocked(*controller);
-    // The player's half is toward +z: a bomb moving toward +z meets the player's face and the
-    // opponent's back.
-    float lastZSpeed = 0.0f;
-    float knockZSpeed = 0.0f;
+    // Whether the bomb has gone past each side since the last strike, toward its end wall: one that
+    // strikes that side then comes at its back. The player's half is toward +z.
+    bool pastPlayer = false;
+    bool pastOpponent = false;
+    bool knockFromBehind[2] = {false, false}; // player, opponent
+    bool wasBehindPlayer = false;
+    int32_t roundPasses = 0;
     int32_t roundStrikes = 0;
     bool playerServed = false;
     const int builds = _session->Builds();
     while (controller->gameState != GameSate::OverUI) {
-        if (const std::optional<float> speed = BombZSpeed(*controller)) {
-            lastZSpeed = *speed;
+        if (const std::optional<float> z = BombZ(*controller)) {
+            const bool behindPlayer = *z > RootZ(controller->player->GetObject()) + PastMargin;
+            roundPasses += behindPlayer && !wasBehindPlayer ? 1 : 0;
+            wasBehindPlayer = behindPlayer;
+            pastPlayer = pastPlayer || behindPlayer;
+            pastOpponent = pastOpponent || *z < RootZ(controller->opponent->GetObject()) - PastMargin;
         }
         Step();
         if (_session->Builds() != builds) {
@@ -130,26 +144,34 @@ Simulation::Match Simulation::PlayMatch(std::optional<int32_t> difficulty) {
             playerServed = controller->GetState().playerServing;
         }
         roundStrikes += struck;
+        if (struck > 0) {
+            pastPlayer = false;
+            pastOpponent = false;
+        }
         const bool knocked = Knocked(*controller);
         if (knocked && !wasKnocked) {
             ++match.knockouts;
-            knockZSpeed = lastZSpeed;
+            knockFromBehind[0] = pastPlayer;
+            knockFromBehind[1] = pastOpponent;
         }
         wasKnocked = knocked;
         if (now.playersScore + now.opponentScore > last.playersScore + last.opponentScore) {
             Round round;
             round.playerServed = playerServed;
             round.playerStruck = now.opponentScore > last.opponentScore;
-            round.fromBehind = round.playerStruck ? knockZSpeed < 0.0f : knockZSpeed > 0.0f;
+            round.fromBehind = knockFromBehind[round.playerStruck ? 0 : 1];
             round.strikes = roundStrikes;
             round.pot = now.playersScore + now.opponentScore - last.playersScore - last.opponentScore;
             round.seconds = GameSeconds() - roundStart;
+            round.passedPlayer = roundPasses;
             match.roundDetail.push_back(round);
             ++match.rounds;
             match.totalRoundSeconds += round.seconds;
             match.longestRoundSeconds = std::max(match.longestRoundSeconds, round.seconds);
             roundStart = GameSeconds();
             roundStrikes = 0;
+            roundPasses = 0;
+            wasBehindPlayer = false;
         }
         last = now;
         if (GameSeconds() - roundStart > StuckRoundSeconds) {

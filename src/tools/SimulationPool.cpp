@@ -56,7 +56,7 @@ std::string Encode(size_t run, size_t match, const SimulationPool::Played& playe
         << m.stuck << ' ' << m.roundDetail.size();
     for (const Simulation::Round& round : m.roundDetail) {
         out << ' ' << round.playerServed << ' ' << round.playerStruck << ' ' << round.fromBehind << ' '
-            << round.strikes << ' ' << round.pot << ' ' << Hex(round.seconds);
+            << round.strikes << ' ' << round.pot << ' ' << Hex(round.seconds) << ' ' << round.passedPlayer;
     }
     out << ' ' << m.stuckReason;
     return out.str();
@@ -88,6 +88,7 @@ bool Decode(const std::string& frame, size_t& run, size_t& match, SimulationPool
     for (Simulation::Round& round : m.roundDetail) {
         in >> round.playerServed >> round.playerStruck >> round.fromBehind >> round.strikes >> round.pot;
         round.seconds = ReadHex(in);
+        in >> round.passedPlayer;
     }
     if (!in) {
         return false;

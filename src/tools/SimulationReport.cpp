@@ -192,9 +192,8 @@ std::string DecidedChart(const SimulationReport::Data& data) {
             x += w;
         }
     }
-    svg += "<text x=\"14\" y=\"" +
-           Num(Top + 30 + (barHeight + 10.0) * static_cast<double>(data.skills.size()) / 2, 1) +
-           "\" class=\"label\">skill</text>";
+    svg += "<text x=\"" + Num(Left - 6, 1) + "\" y=\"" + Num(Top + 24, 1) +
+           "\" class=\"label\" text-anchor=\"end\">skill</text>";
     svg += "</svg>";
     return svg;
 }
@@ -337,13 +336,11 @@ std::string SimulationReport::Html(const Data& data) {
                   0,
                   "%",
                   false};
-    html += Chart(returned, PerSkill(data,
-                                     [](const Cell& c) {
-                                         return c.returns + c.missed > 0
-                                                    ? 100.0 * c.returns / (c.returns + c.missed)
-                                                    : 0.0;
-                                     })) +
-            "\n";
+    html +=
+        Chart(returned,
+              PerSkill(data,
+                       [](const Cell& c) { return c.metFront > 0 ? 100.0 * c.returns / c.metFront : 0.0; })) +
+        "\n";
     html += DecidedChart(data) + "\n";
 
     if (!data.staircases.empty()) {

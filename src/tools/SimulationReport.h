@@ -23,9 +23,9 @@ public:
         int32_t serve = 0;
         int32_t front = 0;
         int32_t rebound = 0;
-        // The player's strikes, the serves left out, and the rounds it lost to a bomb coming at it.
+        // The player's strikes, the serves left out, of the bombs that came at its face.
         int32_t returns = 0;
-        int32_t missed = 0;
+        int32_t metFront = 0;
     };
     struct Staircase {
         float skill = 0.0f;

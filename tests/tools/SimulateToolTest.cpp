@@ -94,6 +94,7 @@ TEST(SimulateTool, PlaysWholeMatchesAndReportsEachOneConsistently) {
             EXPECT_GE(round["strikes"].number, 1) << "every round starts with a serve";
             EXPECT_EQ(round["pot"].number, round["strikes"].number);
             EXPECT_GT(round["seconds"].number, 0.0);
+            EXPECT_GE(round["passedPlayer"].number, 0.0);
             (struck == "opponent" ? tookByPlayer : tookByOpponent) += round["pot"].number;
             strikes += round["strikes"].number;
         }
@@ -101,6 +102,9 @@ TEST(SimulateTool, PlaysWholeMatchesAndReportsEachOneConsistently) {
         EXPECT_EQ(tookByOpponent, opponent);
         EXPECT_EQ(strikes, match["strikes"].number);
     }
+    const JsonValue& summary = run.lines[3]["summary"];
+    EXPECT_GT(summary["returnRate"].number, 0.0);
+    EXPECT_LE(summary["returnRate"].number, 1.0);
     EXPECT_EQ(run.lines[3]["summary"]["difficulty"].number, 3);
     EXPECT_EQ(run.lines[3]["summary"]["matches"].number, 2);
     EXPECT_EQ(run.lines[4]["summary"]["difficulty"].number, 4);
