@@ -470,7 +470,7 @@ int SimulateTool::Run(const Options& options, std::ostream& out, std::ostream& e
         for (const auto& [key, totals] : cells) {
             data.cells.push_back({key.first, key.second, totals.matches, totals.playerWins, totals.rounds,
                                   totals.strikes, totals.roundSeconds, totals.serve, totals.front,
-                                  totals.rebound});
+                                  totals.rebound, totals.returns, totals.metFront});
         }
         for (size_t s = 0; s < stairs.size(); ++s) {
             data.staircases.push_back({skills[s], stairs[s]});

@@ -326,7 +326,7 @@ std::string SimulationReport::Html(const Data& data) {
                  "",
                  false};
     html += Chart(strikes, PerSkill(data, [](const Cell& c) { return PerRound(c, c.strikes); })) + "\n";
-    Axes returned{"Return rate: bombs struck back of those that came at the player",
+    Axes returned{"Return rate: struck back of those that came",
                   "difficulty",
                   "returned",
                   xMin,
