@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "tools/GameSession.h"
 #include "tools/Simulation.h"
+#include "tools/SimulationPool.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -22,13 +23,16 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 using Project::Scripts::GameController;
 using Project::Scripts::GameSate;
 using Project::Scripts::Simulation;
+using Project::Scripts::SimulationPool;
 using Clock = std::chrono::steady_clock;
 
 constexpr int32_t Difficulty = 5;
@@ -133,6 +137,44 @@ void BM_SimulateSpeed(benchmark::State& state) {
     Report(state, game / wall, 1000.0, "game s per wall s", Goal::AtLeast);
 }
 BENCHMARK(BM_SimulateSpeed)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same over every core: `simulate`'s worker processes, each match a fresh game of its own, three
+// matches a core. Beside it, the game time over the time the workers spent playing: one core's speed
+// while the others are busy too.
+void BM_SimulateSpeedAllCores(benchmark::State& state) {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<SimulationPool::Run> runs;
+    for (int i = 1; i <= 3 * cores; ++i) {
+        runs.push_back(
+            {{{i, 0.8f, SimulationPool::MatchSeed(1, static_cast<uint64_t>(i)), i - 1, Difficulty}}, 0});
+    }
+    double game = 0.0;
+    double busy = 0.0;
+    double wall = 0.0;
+    for (auto _ : state) {
+        std::string stuck;
+        const Clock::time_point start = Clock::now();
+        const std::string failed =
+            SimulationPool::Play(runs, cores, {}, [&](size_t, size_t, const SimulationPool::Played& played) {
+                if (played.match.stuck) {
+                    stuck = played.match.stuckReason;
+                    return false;
+                }
+                game += played.gameSeconds;
+                busy += played.wallSeconds;
+                return true;
+            });
+        wall += Seconds(Clock::now() - start);
+        if (!failed.empty() || !stuck.empty()) {
+            state.SkipWithError((failed.empty() ? "stuck: " + stuck : failed).c_str());
+            return;
+        }
+    }
+    state.counters["workers"] = cores;
+    state.counters["per_worker"] = busy > 0.0 ? game / busy : 0.0;
+    Report(state, game / wall, 3000.0, "game s per wall s, all cores", Goal::AtLeast);
+}
+BENCHMARK(BM_SimulateSpeedAllCores)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Heap allocations per frame over 10,000 frames of play from where the simulation stands.
 void ReportPlayAllocations(benchmark::State& state, Simulation& simulation) {

@@ -1,8 +1,10 @@
 #include "tools/Simulation.h"
 
+#include "ball/Ball.h"
 #include "characters/Autopilot.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
+#include "flow/Constants.h"
 #include "flow/GameController.h"
 #include "flow/Referee.h"
 #include "platform/animation/AnimationSystem.h"
@@ -25,6 +27,22 @@ namespace {
 
 // A level-over screen takes a few seconds of coins and fades; a serve prompt comes within one.
 constexpr double ScreenTimeoutSeconds = 60.0;
+// Beyond a character's root, along the court, that a bomb counts as gone past it: a body's depth.
+constexpr float PastMargin = 0.5f;
+
+// Where the bomb is along the court, or none while it is away or held still.
+std::optional<float> BombZ(const GameController& controller) {
+    const Ball* ball = controller.GetState().theBall;
+    if (ball == nullptr || ball->BallPaused() || !ball->GetObject().IsActiveInHierarchy()) {
+        return std::nullopt;
+    }
+    return ball->GetObject().GetPosition().z;
+}
+
+float RootZ(const Platform::Object& character) {
+    const Platform::Object* root = character.GetParent();
+    return (root != nullptr ? *root : character).GetPosition().z;
+}
 
 bool Knocked(const GameController& controller) {
     return controller.player->GetState() == PlayerState::GameOver ||
@@ -43,6 +61,10 @@ Simulation::Opened Simulation::Open(const Settings& settings) {
         return {nullptr, opened.error};
     }
     std::unique_ptr<Simulation> simulation(new Simulation(std::move(opened.session)));
+    const auto levels = static_cast<int32_t>(simulation->_session->Records().levels.size());
+    if (settings.level > 0 && levels > 0) {
+        simulation->_session->Store().SaveInt(Constants::Level, settings.level % levels);
+    }
     // Nobody watches: what only shows need not move.
     simulation->_session->GetEngine().System<Platform::AnimationSystem>().SetViewed(false);
     auto& autopilot = simulation->_session->GetEngine().System<Autopilot>();
@@ -91,8 +113,24 @@ Simulation::Match Simulation::PlayMatch(std::optional<int32_t> difficulty) {
     double roundStart = start;
     Referee::State last = controller->referee->GetState();
     bool wasKnocked = Knocked(*controller);
+    // Whether the bomb has gone past each side since the last strike, toward its end wall: one that
+    // strikes that side then comes at its back. The player's half is toward +z.
+    bool pastPlayer = false;
+    bool pastOpponent = false;
+    bool knockFromBehind[2] = {false, false}; // player, opponent
+    bool wasBehindPlayer = false;
+    int32_t roundPasses = 0;
+    int32_t roundStrikes = 0;
+    bool playerServed = false;
     const int builds = _session->Builds();
     while (controller->gameState != GameSate::OverUI) {
+        if (const std::optional<float> z = BombZ(*controller)) {
+            const bool behindPlayer = *z > RootZ(controller->player->GetObject()) + PastMargin;
+            roundPasses += behindPlayer && !wasBehindPlayer ? 1 : 0;
+            wasBehindPlayer = behindPlayer;
+            pastPlayer = pastPlayer || behindPlayer;
+            pastOpponent = pastOpponent || *z < RootZ(controller->opponent->GetObject()) - PastMargin;
+        }
         Step();
         if (_session->Builds() != builds) {
             match.stuck = true;
@@ -100,17 +138,42 @@ Simulation::Match Simulation::PlayMatch(std::optional<int32_t> difficulty) {
             return match;
         }
         const Referee::State now = controller->referee->GetState();
-        match.strikes += std::max(0, now.currentRoundScore - last.currentRoundScore);
+        const int32_t struck = std::max(0, now.currentRoundScore - last.currentRoundScore);
+        match.strikes += struck;
+        if (roundStrikes == 0 && struck > 0) {
+            playerServed = controller->GetState().playerServing;
+        }
+        roundStrikes += struck;
+        if (struck > 0) {
+            pastPlayer = false;
+            pastOpponent = false;
+        }
+        const bool knocked = Knocked(*controller);
+        if (knocked && !wasKnocked) {
+            ++match.knockouts;
+            knockFromBehind[0] = pastPlayer;
+            knockFromBehind[1] = pastOpponent;
+        }
+        wasKnocked = knocked;
         if (now.playersScore + now.opponentScore > last.playersScore + last.opponentScore) {
+            Round round;
+            round.playerServed = playerServed;
+            round.playerStruck = now.opponentScore > last.opponentScore;
+            round.fromBehind = knockFromBehind[round.playerStruck ? 0 : 1];
+            round.strikes = roundStrikes;
+            round.pot = now.playersScore + now.opponentScore - last.playersScore - last.opponentScore;
+            round.seconds = GameSeconds() - roundStart;
+            round.passedPlayer = roundPasses;
+            match.roundDetail.push_back(round);
             ++match.rounds;
-            match.totalRoundSeconds += GameSeconds() - roundStart;
-            match.longestRoundSeconds = std::max(match.longestRoundSeconds, GameSeconds() - roundStart);
+            match.totalRoundSeconds += round.seconds;
+            match.longestRoundSeconds = std::max(match.longestRoundSeconds, round.seconds);
             roundStart = GameSeconds();
+            roundStrikes = 0;
+            roundPasses = 0;
+            wasBehindPlayer = false;
         }
         last = now;
-        const bool knocked = Knocked(*controller);
-        match.knockouts += knocked && !wasKnocked ? 1 : 0;
-        wasKnocked = knocked;
         if (GameSeconds() - roundStart > StuckRoundSeconds) {
             match.stuck = true;
             match.stuckReason = "round " + std::to_string(now.currentRound) + " ran past " +

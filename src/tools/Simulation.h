@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Platform {
 class RectTransform;
@@ -31,6 +32,26 @@ public:
         float skill = 0.8f;
         uint64_t seed = 1;
         std::string content; // empty: the compiled-in records
+        int32_t level = 0; // 0-based, where the first match is played; past the last, counted from the first
+    };
+
+    // How a round ended: the bomb blew up on one side, coming at its face or, back off the end wall,
+    // at its back.
+    struct Round {
+        bool playerServed = false;
+        bool playerStruck = false;
+        bool fromBehind = false;
+        int32_t strikes = 0; // the serve's included
+        int32_t pot = 0;     // what the other side took
+        double seconds = 0.0;
+        int32_t passedPlayer = 0; // times the bomb went by the player, unreturned, toward its end wall
+
+        // Strikes alternate from the serve: the player's own, the serve left out.
+        int32_t PlayerReturns() const { return playerServed ? (strikes + 1) / 2 - 1 : strikes / 2; }
+        // Bombs that came at the player's face: returned, gone by, or blown up there.
+        int32_t MetFromTheFront() const {
+            return PlayerReturns() + passedPlayer + (playerStruck && !fromBehind ? 1 : 0);
+        }
     };
 
     struct Match {
@@ -48,6 +69,7 @@ public:
         // Set when a round ran past StuckRoundSeconds; the match was abandoned there.
         bool stuck = false;
         std::string stuckReason;
+        std::vector<Round> roundDetail; // in the order played
     };
 
     struct Opened {
