@@ -1,6 +1,7 @@
 // The fuse-rally command.
 
 #include "characters/Autopilot.h"
+#include "platform/app/OffscreenShooter.h"
 #include "platform/app/WindowedApp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SafeText.h"
@@ -50,9 +51,19 @@ int main(int argc, char** argv) {
     screenshot->add_flag("--timing", shotOptions.timing,
                          "present the frames in a window without vsync and print frame times as JSON");
     Project::Scripts::GameOptions::AddTo(*screenshot, gameOptions, true);
-    screenshot
-        ->add_option("--autopilot", autopilot, "the autopilot plays the frames, at this skill from 0 to 1")
-        ->check(Project::Scripts::CommandLine::CheckSkill, "SKILL");
+    CLI::Option* shotAutopilot = screenshot
+                                     ->add_option("--autopilot", autopilot,
+                                                  "the autopilot plays the frames, at this skill from 0 to 1")
+                                     ->check(Project::Scripts::CommandLine::CheckSkill, "SKILL");
+    std::string shotScript;
+    CLI::Option* shotScriptOption = screenshot->add_option(
+        "--script", shotScript, "play a scenario script in the window; its shot lines write the pictures");
+    for (const char* other : {"--out", "--frames", "--timing", "--demo", "--icon"}) {
+        if (CLI::Option* option = screenshot->get_option_no_throw(other)) {
+            shotScriptOption->excludes(option);
+        }
+    }
+    shotScriptOption->excludes(shotAutopilot);
 
     Project::Scripts::ScriptTool::Options scriptOptions;
     CLI::App* script = Project::Scripts::ScriptTool::Add(app, scriptOptions);
@@ -90,6 +101,24 @@ int main(int argc, char** argv) {
         }
         shotOptions.width = pixels->width;
         shotOptions.height = pixels->height;
+        if (!shotScript.empty()) {
+            Project::Scripts::ScriptTool::Options scripted;
+            scripted.file = shotScript;
+            scripted.game = gameOptions;
+            scripted.openCamera = [&shotOptions](Project::Scripts::ScriptTool::Camera& camera) {
+                Platform::OffscreenShooter::Opened opened =
+                    Platform::OffscreenShooter::Open(shotOptions.width, shotOptions.height, shotOptions.gles);
+                if (!opened.shooter) {
+                    return opened.error;
+                }
+                std::shared_ptr<Platform::OffscreenShooter> shooter = std::move(opened.shooter);
+                camera = [shooter](Platform::Engine& engine, const std::string& path) {
+                    return shooter->Shoot(engine, path);
+                };
+                return std::string();
+            };
+            return Project::Scripts::ScriptTool::Run(scripted, std::cout, std::cerr);
+        }
         if (shotOptions.out.empty() && !shotOptions.timing) {
             std::fprintf(stderr, "fuse-rally: screenshot needs --out FILE.png\n");
             return 2;

@@ -18,6 +18,7 @@
 #include "flow/Referee.h"
 #include "interface/HudShortcuts.h"
 #include "interface/RewardedAdsButton.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -158,6 +159,10 @@ void GameSceneWiring::WireAudio(GameSceneParts& parts) {
     audio.femaleScreamSfx = Pointers(bank.femaleScreamSfx);
     audio.maleGruntSfx = Pointers(bank.maleGruntSfx);
     audio.femaleGruntSfx = Pointers(bank.femaleGruntSfx);
+    Platform::AudioSystem& system = audio.GetEngine().System<Platform::AudioSystem>();
+    for (const Platform::AudioClip* clip : bank.AllClips()) {
+        system.CountPlays(*clip);
+    }
 }
 
 void GameSceneWiring::WireReferee(GameSceneParts& parts) {

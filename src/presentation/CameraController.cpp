@@ -120,6 +120,7 @@ void CameraController::ResetCamera() {
     camera.SetEulerAngles(PlayingEuler);
     _velocity = Vec3(0.0f); // a snap leaves the follow at rest
     _following = true;
+    _shot = "playing";
 }
 
 void CameraController::SlowMoExplosion(bool playerExploding, Vec3 endPos) {
@@ -134,6 +135,7 @@ void CameraController::SlowMoExplosion(bool playerExploding, Vec3 endPos) {
     tweens.KillByKey(TimeKey(engine));
 
     _following = false;
+    _shot = "swoop";
     engine.time.timeScale = SlowMoTimeScale;
     engine.time.fixedDeltaTime = NormalFixedDeltaTime * engine.time.timeScale;
 
@@ -159,6 +161,7 @@ void CameraController::HalfSlowMo() {
 
 void CameraController::FollowAgain() {
     _following = true;
+    _shot = "playing";
     StopSlowMo(GetEngine());
 }
 
@@ -171,6 +174,7 @@ void CameraController::StopSlowMo(Platform::Engine& engine) {
 
 void CameraController::OverAnim(bool exploded) {
     _following = false;
+    _shot = exploded ? "look-down" : "close-up";
     Platform::TweenEngine& tweens = GetEngine().Tweens();
     Object& camera = GetObject();
     if (exploded) {

@@ -8,6 +8,7 @@
 #include "platform/core/TweenHandle.h"
 
 #include <array>
+#include <string_view>
 
 namespace Platform {
 class Engine;
@@ -29,6 +30,9 @@ public:
     Platform::Object* opponent = nullptr; // the opponent character
 
     bool Following() const { return _following; }
+    // What the camera is doing now, for the snapshot: "playing", "swoop", "close-up" (a level won,
+    // or lost standing) or "look-down" (onto the knocked-out player).
+    std::string_view Shot() const { return _shot; }
 
     void OnFixedStep() override;
 
@@ -44,6 +48,7 @@ public:
 private:
     Platform::Vec3 _velocity{0.0f};
     bool _following = true;
+    std::string_view _shot = "playing";
     // The moves and turns of the swoop under way, so a second strike can replace them and leave
     // any other tween of the camera (the strikes' view pulses) alone.
     std::array<Platform::TweenHandle, 4> _swoop{};

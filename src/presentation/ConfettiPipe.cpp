@@ -19,6 +19,7 @@ void ConfettiPipe::Activate(float delay) {
 }
 
 void ConfettiPipe::ActivateFireworks() {
+    ++_fired;
     if (Platform::Object* firework = GetObject().GetChild(FireworkChild)) {
         firework->SetActive(true);
     }

@@ -16,9 +16,14 @@ public:
     void Activate(float delay);
     // Completion of the rise: shows the firework, whose particles start when it is shown.
     void ActivateFireworks();
+    // Fireworks fired since the pipe was made.
+    int FiredCount() const { return _fired; }
     // Hides and clears the firework and sinks the pipe back into the floor. A rise that is still
     // running is left alone: it ends raised and firing.
     void Reset();
+
+private:
+    int _fired = 0;
 };
 
 } // namespace Project::Scripts

@@ -73,6 +73,7 @@ void TextEffect::SetText(TextFeedback feedback) {
         throw std::out_of_range("feedback: no text feedback " +
                                 std::to_string(static_cast<int32_t>(feedback)));
     }
+    _kind = feedback;
     _thisText->SetColour(colour);
     // Assigned into the label's own string, whose buffer serves every word.
     _thisText->text.assign(word);

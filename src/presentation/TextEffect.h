@@ -25,6 +25,9 @@ public:
     // Stops the animation where it is, without its completions, and returns the word at once.
     void KillBeforeTime();
 
+    // The kind of the word shown last.
+    TextFeedback Kind() const { return _kind; }
+
     // Steps of Play.
     void SetText(TextFeedback feedback);
     void FadeOut();
@@ -32,6 +35,7 @@ public:
 
 private:
     Platform::TextLabel* _thisText = nullptr; // the word's label, on this object
+    TextFeedback _kind{};
 };
 
 } // namespace Project::Scripts

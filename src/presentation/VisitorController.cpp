@@ -68,6 +68,14 @@ int VisitorController::DrawAttendance(int levelIndex) {
     return GetEngine().random.Range(range.min, range.max);
 }
 
+std::array<int, 2> VisitorController::AttendanceRange(int levelIndex) {
+    if (levelIndex < 1 || levelIndex > static_cast<int>(AttendanceByIndex.size())) {
+        return {0, 0};
+    }
+    const Attendance& range = AttendanceByIndex[static_cast<size_t>(levelIndex - 1)];
+    return {range.min, range.max};
+}
+
 void VisitorController::CleanUpVisitors() {
     _playerSupporters.clear();
     _opponentSupporters.clear();
@@ -75,6 +83,7 @@ void VisitorController::CleanUpVisitors() {
 }
 
 void VisitorController::SpawnVisitors(int levelIndex) {
+    _levelIndex = levelIndex;
     CleanUpVisitors();
     FillSeats(DrawAttendance(levelIndex));
 }

@@ -6,6 +6,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -58,6 +59,10 @@ public:
 
     // The percentage of seats filled, drawn for a level's index; 0 outside 1 to 5.
     int DrawAttendance(int levelIndex);
+    // The range DrawAttendance draws from, both ends included: {0, 0} outside 1 to 5.
+    static std::array<int, 2> AttendanceRange(int levelIndex);
+    // The index of the last SpawnVisitors, 0 before the first.
+    int LevelIndex() const { return _levelIndex; }
     // Seats and dresses spectators slot by slot, each seat taken with this percentage's chance:
     // 0 leaves every seat empty, 100 fills them all. The second half of SpawnVisitors.
     void FillSeats(int attendance);
@@ -71,6 +76,7 @@ private:
 
     std::vector<Platform::Animator*> _playerSupporters;
     std::vector<Platform::Animator*> _opponentSupporters;
+    int _levelIndex = 0;
 };
 
 } // namespace Project::Scripts

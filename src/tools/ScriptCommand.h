@@ -24,6 +24,7 @@ enum class ScriptVerb {
     Autopilot, // the autopilot on at `skill`, or off when there is none
     Until,     // frames of 1/60 s until `event`, for at most `seconds`
     Ads,       // the ads stand-in's mode `adsMode`
+    Shot,      // the picture now, as the PNG file `name` (windowed runs; headless ones skip it)
 };
 
 // What `until` waits for. A state (the prompt, the over screen, the last panel) may hold already;

@@ -107,6 +107,7 @@ constexpr Verb Verbs[] = {
     {"autopilot", ScriptVerb::Autopilot},
     {"until", ScriptVerb::Until},
     {"ads", ScriptVerb::Ads},
+    {"shot", ScriptVerb::Shot},
 };
 
 std::string EventList() {
@@ -208,6 +209,12 @@ std::string ReadArguments(ScriptCommand& command, std::string_view word, std::st
         command.adsMode = *mode;
         return {};
     }
+    case ScriptVerb::Shot:
+        if (rest.size() <= 4 || !rest.ends_with(".png") || rest.ends_with("/.png")) {
+            return "shot takes the name of a .png file to write";
+        }
+        command.name = std::string(rest);
+        return {};
     default:
         if (words.size() != 1) {
             return Echo(word) + " takes nothing after it";
@@ -256,7 +263,7 @@ ScriptParser::Result ScriptParser::Parse(std::string_view file, std::string_view
         if (verb == nullptr) {
             return fail("unknown command '" + Echo(word) +
                         "' (known: wait, tap, tap-at, joystick, autopilot, until, ads, pause, resume, quit, "
-                        "dump, store, debug)");
+                        "dump, store, debug, shot)");
         }
         ScriptCommand command;
         command.verb = verb->verb;

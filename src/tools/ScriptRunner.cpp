@@ -130,7 +130,7 @@ std::string ScriptRunner::StoreLine(GameSession& session) {
 }
 
 int ScriptRunner::Run(GameSession& session, std::string_view file, const std::vector<ScriptCommand>& commands,
-                      std::ostream& out, std::ostream& err) {
+                      std::ostream& out, std::ostream& err, const Shoot& shoot) {
     Platform::Engine& engine = session.GetEngine();
     for (const ScriptCommand& command : commands) {
         auto fail = [&](const std::string& message) {
@@ -192,6 +192,14 @@ int ScriptRunner::Run(GameSession& session, std::string_view file, const std::ve
             break;
         case ScriptVerb::Dump:
             out << Snapshot::Write(session) << '\n';
+            break;
+        case ScriptVerb::Shot:
+            if (shoot) {
+                if (std::string problem = shoot(command.name); !problem.empty()) {
+                    err << file << ':' << command.line << ": " << problem << '\n';
+                    return 2;
+                }
+            }
             break;
         case ScriptVerb::Store:
             out << StoreLine(session) << '\n';

@@ -6,7 +6,9 @@
 
 #include "tools/ScriptCommand.h"
 
+#include <functional>
 #include <iosfwd>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,10 +22,13 @@ class GameSession;
 
 class ScriptRunner {
 public:
+    // Writes the picture of the moment to a PNG file: empty, or what went wrong.
+    using Shoot = std::function<std::string(const std::string& path)>;
+
     // 0 when every line ran; 1 when an `until` timed out, 2 after a line that could not run (either
-    // way its "FILE:LINE: message" goes to `err`).
+    // way its "FILE:LINE: message" goes to `err`). Without `shoot`, `shot` lines are skipped.
     static int Run(GameSession& session, std::string_view file, const std::vector<ScriptCommand>& commands,
-                   std::ostream& out, std::ostream& err);
+                   std::ostream& out, std::ostream& err, const Shoot& shoot = {});
 
     // The object a tap names: on the canvas first, then anywhere in the scene; an active one before
     // an inactive one of the same name.

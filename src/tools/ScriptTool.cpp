@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SafeText.h"
 #include "platform/core/TextFile.h"
+#include "tools/CommandLine.h"
 #include "tools/GameSession.h"
 #include "tools/ScriptParser.h"
 #include "tools/ScriptRunner.h"
@@ -86,13 +87,36 @@ int ScriptTool::Run(const Options& options, std::ostream& out, std::ostream& err
         err << refused << '\n';
         return 2;
     }
+    for (const ScriptCommand& command : script.commands) {
+        if (command.verb != ScriptVerb::Shot) {
+            continue;
+        }
+        if (std::string refused = CommandLine::CheckOut(command.name); !refused.empty()) {
+            err << shownName << ':' << command.line << ": " << refused << '\n';
+            return 2;
+        }
+    }
+    Camera camera;
+    if (options.openCamera) {
+        if (std::string refused = options.openCamera(camera); !refused.empty()) {
+            err << "fuse-rally: " << refused << '\n';
+            return 2;
+        }
+    }
     GameSession::Opened opened = GameSession::Open(options.game);
     if (!opened.session) {
         err << opened.error << '\n';
         return 2;
     }
     opened.session->Start();
-    return ScriptRunner::Run(*opened.session, shownName, script.commands, out, err);
+    GameSession& session = *opened.session;
+    ScriptRunner::Shoot shoot;
+    if (camera) {
+        shoot = [&](const std::string& path) {
+            return camera(session.GetEngine(), path);
+        };
+    }
+    return ScriptRunner::Run(session, shownName, script.commands, out, err, shoot);
 }
 
 } // namespace Project::Scripts

@@ -9,11 +9,16 @@
 #include "tools/GameOptions.h"
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
 namespace CLI {
 class App;
+}
+
+namespace Platform {
+class Engine;
 }
 
 namespace Project::Scripts {
@@ -23,9 +28,15 @@ public:
     // A script of a few thousand lines is a few hundred kilobytes.
     static constexpr size_t MaxScriptBytes = 4 * 1024 * 1024;
 
+    // Draws the engine's scene now into a PNG file: empty, or what went wrong.
+    using Camera = std::function<std::string(Platform::Engine& engine, const std::string& path)>;
+
     struct Options {
         std::string file;
         GameOptions game;
+        // Set for a windowed run: opens the display once the script and options are checked and
+        // before the save store is, filling `camera` for the `shot` lines; a message refuses the run.
+        std::function<std::string(Camera& camera)> openCamera;
     };
 
     // Adds the `script` subcommand to the command line; parsing fills `options`.

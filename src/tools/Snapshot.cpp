@@ -1,16 +1,22 @@
 #include "tools/Snapshot.h"
 
 #include "ball/Ball.h"
+#include "ball/Racket.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
 #include "content/PoolItems.h"
 #include "flow/Constants.h"
 #include "flow/GameController.h"
 #include "flow/Referee.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/PoolManager.h"
+#include "platform/graphics/Camera.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/services/DeviceServices.h"
 #include "platform/ui/Button.h"
@@ -18,6 +24,11 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "presentation/AudioController.h"
+#include "presentation/CameraController.h"
+#include "presentation/ConfettiPipe.h"
+#include "presentation/TextEffect.h"
+#include "presentation/VisitorController.h"
 #include "tools/GameSession.h"
 #include "tools/JsonWriter.h"
 
@@ -32,6 +43,7 @@ namespace {
 
 constexpr float Clear = 0.004f; // below one step of an 8-bit alpha
 constexpr std::string_view Prompts[] = {"Tap", "DragTut"};
+constexpr uint32_t CheerState = Platform::Animator::Hash("Cheer"); // the spectators' cheering blend
 
 Object* FindBelow(const Object& from, std::string_view name) {
     for (Object* child : from.Children()) {
@@ -84,10 +96,175 @@ std::string TextOf(const Platform::TextLabel* label) {
     return label ? label->text : std::string();
 }
 
-void WriteCharacter(JsonWriter& json, std::string_view key, PlayerState state, const Object* object) {
+void WriteCharacter(JsonWriter& json, std::string_view key, PlayerState state, const Object* object,
+                    const Platform::Vec3* target = nullptr) {
     json.Key(key).BeginObject();
     json.Key("state").String(Constants::Name(state));
     json.Key("position").Vector(object ? object->GetPosition() : Platform::Vec3(0.0f));
+    if (target != nullptr) {
+        json.Key("target").Vector(*target);
+    }
+    json.EndObject();
+}
+
+// Counts by name, in the order the names first come.
+struct NameCounts {
+    std::vector<std::pair<std::string_view, int64_t>> counts;
+    void Add(std::string_view name, int64_t count) {
+        for (auto& [known, total] : counts) {
+            if (known == name) {
+                total += count;
+                return;
+            }
+        }
+        counts.emplace_back(name, count);
+    }
+    void Write(JsonWriter& json) const {
+        json.BeginObject();
+        for (const auto& [name, count] : counts) {
+            json.Key(name).Int(count);
+        }
+        json.EndObject();
+    }
+};
+
+void WriteCamera(JsonWriter& json, const ArenaParts& arena) {
+    const Platform::Camera* camera = arena.camera;
+    if (camera == nullptr) {
+        json.Key("camera").Null();
+        return;
+    }
+    const Object& object = camera->GetObject();
+    json.Key("camera").BeginObject();
+    json.Key("position").Vector(object.GetPosition());
+    json.Key("rotation").Vector(object.GetEulerAngles());
+    json.Key("fov").Float(camera->fieldOfView);
+    json.Key("shot").String(arena.cameraController ? arena.cameraController->Shot() : "playing");
+    json.EndObject();
+}
+
+void WriteWords(JsonWriter& json, const Platform::ObjectPool* particles) {
+    json.Key("words").BeginArray();
+    if (particles != nullptr) {
+        particles->ForEachSpawned([&](const Object& object, std::string_view) {
+            const auto* word = object.GetComponent<TextEffect>();
+            const auto* label = object.GetComponent<Platform::TextLabel>();
+            if (word == nullptr || label == nullptr) {
+                return;
+            }
+            json.BeginObject();
+            json.Key("text").String(label->text);
+            json.Key("kind").String(Constants::Name(word->Kind()));
+            json.Key("position").Vector(object.GetPosition());
+            json.Key("alpha").Float(label->GetAlpha());
+            json.EndObject();
+        });
+    }
+    json.EndArray();
+}
+
+void WriteCrowd(JsonWriter& json, const Object* crowd) {
+    const VisitorController* visitors = crowd ? crowd->GetComponent<VisitorController>() : nullptr;
+    if (visitors == nullptr) {
+        json.Key("crowd").Null();
+        return;
+    }
+    int64_t seated = 0;
+    int64_t cheering = 0;
+    for (const auto* side : {&visitors->PlayerSupporters(), &visitors->OpponentSupporters()}) {
+        for (const Platform::Animator* spectator : *side) {
+            ++seated;
+            cheering += spectator != nullptr && spectator->IsInState(CheerState) ? 1 : 0;
+        }
+    }
+    const std::array<int, 2> range = VisitorController::AttendanceRange(visitors->LevelIndex());
+    json.Key("crowd").BeginObject();
+    json.Key("seated").Int(seated);
+    json.Key("cheering").Int(cheering);
+    json.Key("attendance").BeginArray().Int(range[0]).Int(range[1]).EndArray();
+    json.EndObject();
+}
+
+void WriteAudio(JsonWriter& json, const Platform::AudioSystem& system) {
+    const AudioController* audio = AudioController::Instance;
+    json.Key("audio").BeginObject();
+    json.Key("music").Float(audio && audio->musicSource ? audio->musicSource->volume : 0.0f);
+    json.Key("crowd").Float(audio && audio->crowdSource ? audio->crowdSource->volume : 0.0f);
+    NameCounts played;
+    for (const Platform::AudioSystem::PlayCount& clip : system.PlayCounts()) {
+        if (clip.count > 0) {
+            played.Add(clip.name, clip.count);
+        }
+    }
+    json.Key("played");
+    played.Write(json);
+    json.Key("voices").BeginArray();
+    for (int i = 0; i < system.VoiceCapacity(); ++i) {
+        if (const Platform::AudioClip* clip = system.VoiceClip(i)) {
+            json.String(clip->Name());
+        }
+    }
+    json.EndArray();
+    json.EndObject();
+}
+
+std::string_view RacketState(const Racket& racket) {
+    if (racket.IsFalling()) {
+        return "flying";
+    }
+    // Shattered, it waits in the hand at zero scale until the get-up grows it again.
+    if (racket.HasBroke() && racket.GetObject().GetLocalScale().x <= 0.0f) {
+        return "broken";
+    }
+    return "hand";
+}
+
+void WriteRacket(JsonWriter& json, std::string_view key, const Racket* racket) {
+    if (racket == nullptr) {
+        json.Key(key).Null();
+        return;
+    }
+    json.Key(key).BeginObject();
+    json.Key("state").String(RacketState(*racket));
+    json.Key("position").Vector(racket->GetObject().GetPosition());
+    json.EndObject();
+}
+
+// Spawned debris roots hold their pieces as direct children.
+int64_t DebrisPieces(const Platform::ObjectPool* debris) {
+    int64_t pieces = 0;
+    if (debris != nullptr) {
+        debris->ForEachSpawned([&](const Object& root, std::string_view) {
+            for (const Object* piece : root.Children()) {
+                pieces += piece->IsActiveInHierarchy() ? 1 : 0;
+            }
+        });
+    }
+    return pieces;
+}
+
+bool IsEffect(std::string_view item) {
+    return item != "TextEffect" && item != "RewardCoin";
+}
+
+void WriteLevelsBar(JsonWriter& json, const HudParts& hud, int32_t currentLevelIndex) {
+    json.Key("levelsBar").BeginObject();
+    json.Key("markers").BeginArray();
+    const Platform::RectTransform* current = hud.levelsBarCurrentLevelIndicator;
+    const bool pulsing = current != nullptr && current->GetObject().GetLocalScale().x > 0.0f;
+    for (size_t i = 0; i < hud.completedIndicators.size(); ++i) {
+        const Platform::RectTransform* marker = hud.completedIndicators[i];
+        if (marker != nullptr && marker->GetObject().GetLocalScale().x > 0.0f) {
+            json.String("won");
+        } else if (pulsing && static_cast<int32_t>(i) + 1 == currentLevelIndex) {
+            json.String("current");
+        } else {
+            json.String("ahead");
+        }
+    }
+    json.EndArray();
+    json.Key("visible").Bool(hud.levelsBarRoot != nullptr &&
+                             Snapshot::IsShown(hud.levelsBarRoot->GetObject()));
     json.EndObject();
 }
 
@@ -218,8 +395,9 @@ std::string Snapshot::Write(Platform::Engine& engine, const GameSceneParts& part
     const Opponent* opponent =
         parts.opponent.character ? parts.opponent.character->GetComponent<Opponent>() : nullptr;
     WriteCharacter(json, "player", player ? player->GetState() : PlayerState::Idle, parts.player.character);
+    const Platform::Vec3 target = opponent ? opponent->GetTarget() : Platform::Vec3(0.0f);
     WriteCharacter(json, "opponent", opponent ? opponent->GetState() : PlayerState::Idle,
-                   parts.opponent.character);
+                   parts.opponent.character, &target);
     json.Key("opponentSpeed").Float(opponent ? opponent->GetSpeed() : 0.0f);
     // The bomb in play is the one the controller holds: none between a body hit and the next serve.
     const Ball* ball = controller ? controller->GetState().theBall : nullptr;
@@ -266,7 +444,41 @@ std::string Snapshot::Write(Platform::Engine& engine, const GameSceneParts& part
     json.Key("medium").Int(pulses.medium);
     json.Key("heavy").Int(pulses.heavy);
     json.Key("transient").Int(pulses.transient);
+    const Platform::CountingHaptics& haptics = engine.System<Platform::DeviceServices>().HapticsCounter();
+    json.Key("intensity").Float(haptics.LastIntensity());
+    json.Key("sharpness").Float(haptics.LastSharpness());
     json.EndObject();
+
+    WriteCamera(json, parts.arena);
+    Platform::PoolManager& pools = engine.Pools();
+    const Platform::ObjectPool* particles = pools.Find(PoolItems::Particles);
+    WriteWords(json, particles);
+    WriteCrowd(json, parts.arena.crowd);
+    WriteAudio(json, engine.System<Platform::AudioSystem>());
+    json.Key("racket").BeginObject();
+    WriteRacket(json, "player", player ? player->myRacket : nullptr);
+    WriteRacket(json, "opponent", opponent ? opponent->myRacket : nullptr);
+    json.EndObject();
+    json.Key("debris").Int(DebrisPieces(pools.Find(PoolItems::Debris)));
+    NameCounts effects;
+    int64_t coins = 0;
+    if (particles != nullptr) {
+        particles->ForEachSpawned([&](const Object&, std::string_view item) {
+            if (IsEffect(item)) {
+                effects.Add(item, 1);
+            }
+            coins += item == "RewardCoin" ? 1 : 0;
+        });
+    }
+    json.Key("effects");
+    effects.Write(json);
+    int64_t confetti = 0;
+    for (const ConfettiPipe* pipe : parts.arena.confettiPipeComponents) {
+        confetti += pipe ? pipe->FiredCount() : 0;
+    }
+    json.Key("confetti").Int(confetti);
+    WriteLevelsBar(json, hud, controller ? controller->GetState().currentLevelIndex : 0);
+    json.Key("rewardCoins").Int(coins);
 
     json.EndObject();
     return json.Text();

@@ -84,6 +84,15 @@ TEST(ScriptParser, ReadsTheCommandsThatDrivePlay) {
     EXPECT_EQ(c[6].adsMode, Platform::AdsStandInMode::Skip);
 }
 
+TEST(ScriptParser, AShotKeepsItsFileNameAsWritten) {
+    ScriptParser::Result script = ScriptParser::Parse("s.txt", "shot out/after serve.png\nshot a.png");
+    ASSERT_TRUE(script.ok) << script.error;
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(script.commands[0].verb, ScriptVerb::Shot);
+    EXPECT_EQ(script.commands[0].name, "out/after serve.png");
+    EXPECT_EQ(script.commands[1].name, "a.png");
+}
+
 TEST(ScriptParser, KnowsEveryEventByItsName) {
     for (const ScriptEventName& known : ScriptEventNames) {
         ScriptParser::Result script = ScriptParser::Parse("s.txt", "until " + std::string(known.name));
@@ -217,7 +226,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"pause\nuntil knockout", 2, "resume it before waiting"},
         BadScript{"quit\nuntil level-over", 2, "only dump and store may follow quit"},
         BadScript{"ads", 1, "ads takes one of ready, never, finish, skip, fail"},
-        BadScript{"ads sometimes", 1, "ads takes one of"},
-        BadScript{"ads ready now", 1, "ads takes one of"}));
+        BadScript{"ads sometimes", 1, "ads takes one of"}, BadScript{"ads ready now", 1, "ads takes one of"},
+        BadScript{"shot", 1, "shot takes the name of a .png file to write"},
+        BadScript{"shot picture.jpg", 1, "shot takes the name of a .png file"},
+        BadScript{"shot .png", 1, "shot takes the name of a .png file"},
+        BadScript{"shot pictures/.png", 1, "shot takes the name of a .png file"},
+        BadScript{"dump\nshot picture.PNG.txt", 2, "shot takes the name of a .png file"}));
 
 } // namespace

@@ -85,6 +85,15 @@ void AudioSystem::OnRender() {
     ReapFinished();
 }
 
+void AudioSystem::CountPlays(const AudioClip& clip) {
+    for (const PlayCount& played : _playCounts) {
+        if (played.clipId == clip.Id()) {
+            return;
+        }
+    }
+    _playCounts.push_back({clip.Id(), clip.Name(), 0});
+}
+
 int AudioSystem::StartVoice(AudioSource& owner, const AudioClip& clip, float volumeScale, bool main) {
     if (clip.IsEmpty()) {
         return NoVoice;
@@ -110,6 +119,12 @@ int AudioSystem::StartVoice(AudioSource& owner, const AudioClip& clip, float vol
     voice.main = main;
     voice.applied = Applied{};
     voice.waiting = true;
+    for (PlayCount& played : _playCounts) {
+        if (played.clipId == clip.Id()) {
+            ++played.count;
+            break;
+        }
+    }
     Sync(index);
     ++owner._voiceCount;
     ++_activeVoices;

@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -67,6 +69,19 @@ public:
     float MasterGain() const { return _masterGain; }
     // Sounds dropped because every voice was taken.
     int DroppedCount() const { return _dropped; }
+
+    // How often each clip given to CountPlays has started a voice since. The table is filled while
+    // the scene is built, so counting in play never allocates; other clips are not counted.
+    struct PlayCount {
+        uint64_t clipId;
+        std::string name;
+        int64_t count;
+    };
+    void CountPlays(const AudioClip& clip);
+    std::span<const PlayCount> PlayCounts() const { return _playCounts; }
+    // The clip a voice is taken for (sounding, or waiting to), null for a free voice.
+    const AudioClip* VoiceClip(int index) const { return _voices[static_cast<size_t>(index)].clip; }
+    int VoiceCapacity() const { return _voiceCapacity; }
 
     void OnRender() override;
     void OnApplicationPause(bool paused) override;
@@ -119,6 +134,7 @@ private:
     float _masterGain = 1.0f;
     double _lastWatch = 0.0; // unscaled time of the last watch in the render phase
     long long _renders = 0;  // Render() calls so far
+    std::vector<PlayCount> _playCounts;
 };
 
 } // namespace Platform

@@ -41,6 +41,14 @@ public:
     bool IsSpawned(const Object& object) const;
 
     size_t SpawnedCount() const { return _spawned.size(); }
+    // Calls visit(object, itemName) for every instance out of the pool now, wherever it was
+    // re-parented, in the order they came out.
+    template <typename Visit>
+    void ForEachSpawned(Visit&& visit) const {
+        for (const Spawned& spawned : _spawned) {
+            visit(*spawned.object, std::string_view(spawned.item->name));
+        }
+    }
     size_t InstanceCount() const;
 
 private:

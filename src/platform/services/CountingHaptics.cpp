@@ -25,6 +25,8 @@ void CountingHaptics::HeavyImpact() {
 
 void CountingHaptics::Transient(float intensity, float sharpness) {
     _counters.Add(HapticPulse::Transient);
+    _lastIntensity = intensity;
+    _lastSharpness = sharpness;
     if (_device) {
         _device->Transient(intensity, sharpness);
     }

@@ -21,10 +21,15 @@ public:
     void Transient(float intensity, float sharpness) override;
 
     const HapticsCounters& Counters() const { return _counters; }
+    // The last transient pulse's, 0 before the first.
+    float LastIntensity() const { return _lastIntensity; }
+    float LastSharpness() const { return _lastSharpness; }
 
 private:
     IHaptics* _device;
     HapticsCounters _counters;
+    float _lastIntensity = 0.0f;
+    float _lastSharpness = 0.0f;
 };
 
 } // namespace Platform

@@ -27,6 +27,7 @@ public:
 
     IHaptics& Haptics() { return _haptics; }
     const HapticsCounters& HapticsSent() const { return _haptics.Counters(); }
+    const CountingHaptics& HapticsCounter() const { return _haptics; }
     void SetHaptics(IHaptics* device) { _haptics.SetDevice(device ? device : &_rumble); }
     // The desktop haptics, for the window to give its gamepad rumble.
     RumbleHaptics& DesktopHaptics() { return _rumble; }

@@ -259,3 +259,34 @@ TEST_F(AudioSourceTest, StartingAnOutputStopsWhatWasSounding) {
 }
 
 } // namespace
+
+TEST_F(AudioSourceTest, PlaysAreCountedForTheClipsGivenToCountAndTheVoicesNameTheirClips) {
+    AudioClip counted = Clip(0.5f, "counted");
+    AudioClip copy = counted; // the same clip: one entry
+    AudioClip other = Clip(0.5f, "other");
+    AudioClip silent;
+    Audio().CountPlays(counted);
+    Audio().CountPlays(copy);
+    Audio().CountPlays(silent);
+    AudioSource& source = MakeSource();
+    loop.RunFrames(1);
+    source.PlayOneShot(counted);
+    source.PlayOneShot(copy);
+    source.PlayOneShot(other);
+    source.PlayOneShot(silent); // nothing to sound: not a play
+    ASSERT_EQ(Audio().PlayCounts().size(), 2u);
+    EXPECT_EQ(Audio().PlayCounts()[0].name, "counted");
+    EXPECT_EQ(Audio().PlayCounts()[0].count, 2);
+    EXPECT_EQ(Audio().PlayCounts()[1].count, 0);
+
+    std::vector<std::string> sounding;
+    for (int i = 0; i < Audio().VoiceCapacity(); ++i) {
+        if (const AudioClip* clip = Audio().VoiceClip(i)) {
+            sounding.push_back(clip->Name());
+        }
+    }
+    EXPECT_EQ(sounding, (std::vector<std::string>{"counted", "counted", "other"}));
+    SecondsUntilQuiet(source);
+    EXPECT_EQ(Audio().VoiceClip(0), nullptr) << "a finished voice names no clip";
+    EXPECT_EQ(Audio().PlayCounts()[0].count, 2) << "counts stay after the sound";
+}

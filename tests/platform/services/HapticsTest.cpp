@@ -83,6 +83,17 @@ TEST(HapticsCounting, TheDecoratorCountsWithNoDeviceBehindIt) {
     EXPECT_EQ(counting.Counters(), (HapticsCounters{1, 1, 1, 1}));
 }
 
+TEST(HapticsCounting, TheDecoratorKeepsTheLastTransientsSettingsOnly) {
+    CountingHaptics counting;
+    EXPECT_EQ(counting.LastIntensity(), 0.0f);
+    EXPECT_EQ(counting.LastSharpness(), 0.0f);
+    counting.Transient(0.3f, 0.7f);
+    counting.Transient(0.5f, 0.2f);
+    counting.HeavyImpact(); // an impact leaves them
+    EXPECT_EQ(counting.LastIntensity(), 0.5f);
+    EXPECT_EQ(counting.LastSharpness(), 0.2f);
+}
+
 TEST(RumbleHaptics, ImpactsGrowInStrengthAndLengthFromLightToHeavy) {
     const RumbleRequest light = RumbleHaptics::RequestFor(HapticPulse::Light);
     const RumbleRequest medium = RumbleHaptics::RequestFor(HapticPulse::Medium);
