@@ -46,7 +46,7 @@ web: web-build
 	@node scripts/serve-web.mjs build/web $(PORT)
 
 test-web: web-build
-	@cd tests/web && node --test --test-concurrency=1 --test-reporter=spec *.test.mjs
+	@cd tests/web && node --test --test-concurrency=1 *.test.mjs
 
 format:
 	@clang-format -i $$(git ls-files '*.h' '*.cpp')
