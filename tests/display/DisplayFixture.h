@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/GraphicsWorld.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/Renderer.h"
@@ -48,6 +49,15 @@ public:
     void LoadDemo() {
         Platform::DemoScene::Register(engine);
         engine.LoadSceneNow(Platform::DemoScene::Name);
+    }
+
+    // The scene's main camera, placed and turned, in front of a dark grey background.
+    void AddMainCamera(Platform::Vec3 position, Platform::Vec3 eulerAngles) {
+        Platform::Object& eye = engine.GetScene().CreateObject("camera");
+        eye.tag = Platform::GraphicsWorld::MainCameraTag;
+        eye.SetLocalPosition(position);
+        eye.SetLocalEulerAngles(eulerAngles);
+        eye.AddComponent<Platform::Camera>().backgroundColor = {0.2f, 0.2f, 0.2f, 1.0f};
     }
 
     void Step(int frames) {

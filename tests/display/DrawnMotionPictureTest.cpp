@@ -53,11 +53,7 @@ protected:
     void SetUp() override {
         std::string problem = Open(GetParam());
         ASSERT_TRUE(problem.empty()) << problem;
-        Object& eye = engine.GetScene().CreateObject("camera");
-        eye.tag = GraphicsWorld::MainCameraTag;
-        eye.SetLocalPosition({0.0f, 12.0f, 0.0f});
-        eye.SetLocalEulerAngles({90.0f, 0.0f, 0.0f}); // straight down
-        eye.AddComponent<Camera>().backgroundColor = {0.2f, 0.2f, 0.2f, 1.0f};
+        AddMainCamera({0.0f, 12.0f, 0.0f}, {90.0f, 0.0f, 0.0f}); // straight down
     }
 };
 

@@ -53,11 +53,7 @@ protected:
     void SetUp() override {
         std::string problem = Open(GetParam());
         ASSERT_TRUE(problem.empty()) << problem;
-        Object& eye = engine.GetScene().CreateObject("camera");
-        eye.tag = GraphicsWorld::MainCameraTag;
-        eye.SetLocalPosition({0.0f, 8.0f, -4.6f});
-        eye.SetLocalEulerAngles({60.0f, 0.0f, 0.0f}); // looking down at the origin from above
-        eye.AddComponent<Camera>().backgroundColor = {0.2f, 0.2f, 0.2f, 1.0f};
+        AddMainCamera({0.0f, 8.0f, -4.6f}, {60.0f, 0.0f, 0.0f}); // looking down at the origin from above
     }
 
     // One big particle that stays where it is born. Built as a scene is, so that its settings are in

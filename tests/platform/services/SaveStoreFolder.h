@@ -5,6 +5,7 @@
 #include "platform/services/ISaveStore.h"
 #include "platform/services/SaveBatch.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,7 @@ inline std::vector<std::filesystem::path> MovedAside(const std::filesystem::path
             moved.push_back(entry.path());
         }
     }
+    std::sort(moved.begin(), moved.end());
     return moved;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/services/SaveStore.h"
 
+#include "SaveStoreFolder.h"
 #include "platform/core/LogCapture.h"
 #include "platform/services/SaveBatch.h"
 
@@ -22,21 +23,12 @@
 #include <variant>
 
 using namespace Platform;
+using namespace SaveStoreSupport;
 
 namespace {
 
 constexpr int32_t Min32 = std::numeric_limits<int32_t>::min();
 constexpr int32_t Max32 = std::numeric_limits<int32_t>::max();
-
-std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Edits a file behind the store's back, as a player with the sqlite3 tool would.
 void ExecuteRaw(const std::filesystem::path& file, const std::string& sql) {
@@ -85,21 +77,6 @@ void MakeStore(const std::filesystem::path& file, int keys) {
     for (int index = 0; index < keys; ++index) {
         store->SaveText("KEY" + std::to_string(index), std::string(40, 'a' + index % 26));
     }
-}
-
-// Files the store moved aside from `file`, without their companions.
-std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& file) {
-    const std::regex name(std::regex_replace(file.filename().string(), std::regex(R"([.])"), R"(\.)") +
-                          R"(\.damaged-\d{8}T\d{6}Z(-\d+)?)");
-    std::vector<std::filesystem::path> moved;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ignored)) {
-        if (std::regex_match(entry.path().filename().string(), name)) {
-            moved.push_back(entry.path());
-        }
-    }
-    std::sort(moved.begin(), moved.end());
-    return moved;
 }
 
 class SaveStoreTest : public ::testing::Test {
