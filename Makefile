@@ -5,7 +5,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 PORT ?= 8080
 
-.PHONY: deps configure build play test bench fuzz format clean web web-build test-web
+.PHONY: deps configure build play test bench fuzz format check clean web web-build test-web
 
 deps:
 	@scripts/install-deps
@@ -50,6 +50,11 @@ test-web: web-build
 
 format:
 	@clang-format -i $$(git ls-files '*.h' '*.cpp')
+
+# Formatting and the include layout (the engine never sees the game; the game never sees the
+# engine's internals or the libraries it wraps).
+check: deps
+	@scripts/check-source
 
 clean:
 	rm -rf build

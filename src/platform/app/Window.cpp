@@ -119,8 +119,8 @@ WindowOpenResult Window::Open(const WindowOptions& options) {
         std::string why =
             started ? std::string("no X11 or Wayland display is set") : std::string(SDL_GetError());
         result.error = WindowError::NoDisplay;
-        result.message = "no display was found (" + why +
-                         "); run under xvfb-run, or use the headless command script";
+        result.message =
+            "no display was found (" + why + "); run under xvfb-run, or use the headless command script";
         SDL_Quit();
         return result;
     }

@@ -27,7 +27,7 @@ public:
     std::string text;       // UTF-8; '\n' breaks a line
     float fontSize = 60.0f; // canvas units from the font's lowest descent to its highest ascent
     TextAlignment alignment = TextAlignment::Center;
-    bool wrap = false;        // break lines between words at the box's width
+    bool wrap = false; // break lines between words at the box's width
     // A line wider than the box is written smaller, just small enough to fit it (never larger than
     // fontSize); for texts whose length has no bound. Left to wrap when that is set.
     bool shrinkToFit = false;
