@@ -117,7 +117,8 @@ Object& DebrisBuilder::BuildBrokenFloor(Platform::Scene& scene, Object& parent) 
             for (int column = 0; column < FloorTileRows; ++column) {
                 const int index = row * FloorTileRows + column;
                 // Centred at the root's height: the tilted tiles settle onto the floor below it.
-                const PieceDef def{{First + column * Pitch, 0.0f, First + row * Pitch},
+                const PieceDef def{{First + static_cast<float>(column) * Pitch, 0.0f,
+                                    First + static_cast<float>(row) * Pitch},
                                    Platform::EulerToQuat(TileTilts[index]),
                                    {FloorTileSize, FloorTileThickness, FloorTileSize}};
                 floor.myTiles.push_back(

@@ -82,7 +82,7 @@ public:
     // Piecewise-linear curve through (seconds, value) points, flat beyond its ends.
     struct Curve {
         Curve() = default;
-        Curve(std::initializer_list<std::pair<float, float>> points) : points(points) {}
+        Curve(std::initializer_list<std::pair<float, float>> knots) : points(knots) {}
         float At(float seconds) const;
         float EndTime() const { return points.empty() ? 0.0f : points.back().first; }
         std::vector<std::pair<float, float>> points;

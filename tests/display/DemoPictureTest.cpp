@@ -63,7 +63,7 @@ TEST_P(DemoPicture, EachHalfOfTheFloorShowsItsColour) {
     PixelImage image = Render(540, 960);
     struct Half {
         Vec3 point;
-        bool (*judge)(Rgba8);
+        bool (*judge)(Pixel);
         const char* name;
     };
     const Half halves[] = {{DemoScene::PlayerFloorPoint, IsPlayerCourt, "player's half"},
@@ -88,8 +88,8 @@ TEST_P(DemoPicture, TheSphereIsRoundAndShadedFromAbove) {
     EXPECT_NEAR(ratio, 1.0f, 0.12f);
     // The sun is above: the top of the ball is brighter than its bottom.
     int midX = (sphere.minX + sphere.maxX) / 2;
-    Rgba8 top = image.At(midX, sphere.minY + sphere.Height() / 5);
-    Rgba8 bottom = image.At(midX, sphere.maxY - sphere.Height() / 5);
+    Pixel top = image.At(midX, sphere.minY + sphere.Height() / 5);
+    Pixel bottom = image.At(midX, sphere.maxY - sphere.Height() / 5);
     EXPECT_GT(Luminance(top), Luminance(bottom));
 }
 
@@ -98,8 +98,8 @@ TEST_P(DemoPicture, ShapesCastSoftShadowsOnTheFloor) {
     // In front of the sphere as the camera sees it: on the shadow's visible rim.
     Vec3 shadowed = DemoScene::SpherePosition + Vec3(0.0f, -DemoScene::SpherePosition.y, 0.45f);
     Vec3 bare = DemoScene::SpherePosition + Vec3(0.0f, -DemoScene::SpherePosition.y, 2.5f);
-    Rgba8 inShadow = image.At(WorldToPixel(image, shadowed).x, WorldToPixel(image, shadowed).y);
-    Rgba8 inLight = image.At(WorldToPixel(image, bare).x, WorldToPixel(image, bare).y);
+    Pixel inShadow = image.At(WorldToPixel(image, shadowed).x, WorldToPixel(image, shadowed).y);
+    Pixel inLight = image.At(WorldToPixel(image, bare).x, WorldToPixel(image, bare).y);
     EXPECT_TRUE(IsPlayerCourt(inShadow)) << "still the floor, only darker";
     EXPECT_LT(Luminance(inShadow), Luminance(inLight) * 9 / 10);
 }
@@ -119,18 +119,18 @@ TEST_P(DemoPicture, TheTitleIsWrittenOnItsPanel) {
     EXPECT_LT(text.maxY, centre.y + halfHeight);
     EXPECT_GT(text.Width(), halfWidth);
     // Between the letters and the panel's edge: the panel's dark blue.
-    Rgba8 margin = image.At(centre.x - halfWidth + 8, centre.y);
+    Pixel margin = image.At(centre.x - halfWidth + 8, centre.y);
     EXPECT_GT(margin.b, margin.r);
     EXPECT_LT(Luminance(margin), 90);
     // Just above the panel: no panel.
-    Rgba8 above = image.At(centre.x, centre.y - halfHeight - 6);
+    Pixel above = image.At(centre.x, centre.y - halfHeight - 6);
     EXPECT_GT(Luminance(above), 120);
 }
 
 TEST_P(DemoPicture, TheWorldTextStandsWhereItIsPlaced) {
     PixelImage image = Render(540, 960);
     PixelPoint at = WorldToPixel(image, DemoScene::WorldTextPosition);
-    Box yellow = Find(image, at, 90, [](Rgba8 p) { return p.r > 200 && p.g > 160 && p.b < 90; });
+    Box yellow = Find(image, at, 90, [](Pixel p) { return p.r > 200 && p.g > 160 && p.b < 90; });
     ASSERT_GT(yellow.count, 300);
     // Centred on its place and wider than tall, as a word is.
     EXPECT_NEAR((yellow.minX + yellow.maxX) / 2, at.x, 12);
@@ -142,7 +142,7 @@ TEST_P(DemoPicture, TheButtonShowsItsColourAndCaption) {
     PixelImage image = Render(540, 960);
     PixelPoint centre = CanvasToPixel(image, DemoScene::ButtonCentre);
     PixelPoint corner = CanvasToPixel(image, DemoScene::ButtonCentre + DemoScene::ButtonSize * 0.5f);
-    Rgba8 face = image.At(centre.x - (corner.x - centre.x) + 12, centre.y);
+    Pixel face = image.At(centre.x - (corner.x - centre.x) + 12, centre.y);
     EXPECT_GT(face.g, face.r + 80);
     EXPECT_GT(face.g, face.b + 60);
     Box caption = Find(image, centre, (corner.x - centre.x) - 4, IsNearWhite);
@@ -235,8 +235,8 @@ TEST_P(DemoPicture, AFarCrowdDrawsFewerTrianglesAndLooksTheSame) {
         int count = 0;
         for (int y = 0; y < a.Height(); ++y) {
             for (int x = 0; x < a.Width(); ++x) {
-                Rgba8 p = a.At(x, y);
-                Rgba8 q = b.At(x, y);
+                Pixel p = a.At(x, y);
+                Pixel q = b.At(x, y);
                 count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 48 ? 1 : 0;
             }
         }

@@ -112,22 +112,22 @@ public:
 };
 
 // Colour judgements, loose enough for lighting and strict enough to tell the demo's colours apart.
-inline bool IsPlayerCourt(Platform::Rgba8 p) {
+inline bool IsPlayerCourt(Platform::Pixel p) {
     return p.r > p.g + 50 && p.r > p.b + 50;
 }
-inline bool IsOpponentCourt(Platform::Rgba8 p) {
+inline bool IsOpponentCourt(Platform::Pixel p) {
     return p.b > p.r + 60 && p.b > p.g + 20;
 }
-inline bool IsMint(Platform::Rgba8 p) {
+inline bool IsMint(Platform::Pixel p) {
     return p.g > p.r + 50 && p.b > p.r + 20 && p.g + 12 >= p.b;
 }
-inline bool IsNearWhite(Platform::Rgba8 p) {
+inline bool IsNearWhite(Platform::Pixel p) {
     return p.r > 215 && p.g > 215 && p.b > 215;
 }
-inline bool IsBlack(Platform::Rgba8 p) {
+inline bool IsBlack(Platform::Pixel p) {
     return p.r == 0 && p.g == 0 && p.b == 0;
 }
-inline int Luminance(Platform::Rgba8 p) {
+inline int Luminance(Platform::Pixel p) {
     return (p.r * 3 + p.g * 6 + p.b) / 10;
 }
 

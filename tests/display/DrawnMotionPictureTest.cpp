@@ -19,10 +19,10 @@ using namespace Support;
 
 namespace {
 
-bool IsMagenta(Rgba8 p) {
+bool IsMagenta(Pixel p) {
     return p.r > 200 && p.b > 200 && p.g < 60;
 }
-bool IsYellow(Rgba8 p) {
+bool IsYellow(Pixel p) {
     return p.r > 200 && p.g > 200 && p.b < 60;
 }
 

@@ -38,13 +38,13 @@ Blob FindAround(const PixelImage& image, PixelPoint centre, int reach, Judge jud
     return blob;
 }
 
-bool IsMagenta(Rgba8 p) {
+bool IsMagenta(Pixel p) {
     return p.r > 200 && p.b > 200 && p.g < 60;
 }
-bool IsCyan(Rgba8 p) {
+bool IsCyan(Pixel p) {
     return p.g > 150 && p.b > 150 && p.r < 60;
 }
-bool IsYellow(Rgba8 p) {
+bool IsYellow(Pixel p) {
     return p.r > 200 && p.g > 200 && p.b < 60;
 }
 
@@ -138,10 +138,10 @@ TEST_P(EffectsPicture, TheExplosionStaysOrangeOverEveryCourtColour) {
     });
     explosion->GetComponent<ParticleSystem>()->Play();
     Step(8); // the fireball at its fullest
-    const Rgba8 courts[] = {{255, 255, 255, 255}, {255, 176, 246, 255}, {110, 255, 150, 255},
+    const Pixel courts[] = {{255, 255, 255, 255}, {255, 176, 246, 255}, {110, 255, 150, 255},
                             {60, 240, 255, 255},  {255, 236, 120, 255}, {255, 90, 90, 255},
                             {80, 176, 255, 255}};
-    for (Rgba8 court : courts) {
+    for (Pixel court : courts) {
         SCOPED_TRACE(testing::Message() << int(court.r) << "," << int(court.g) << "," << int(court.b));
         Camera::Main(engine)->backgroundColor = {court.r / 255.0f, court.g / 255.0f, court.b / 255.0f, 1.0f};
         PixelImage image = Render(540, 960);
@@ -150,7 +150,7 @@ TEST_P(EffectsPicture, TheExplosionStaysOrangeOverEveryCourtColour) {
         int white = 0;
         for (int dy = -60; dy <= 60; dy += 4) {
             for (int dx = -60; dx <= 60; dx += 4) {
-                Rgba8 p = image.At(centre.x + dx, centre.y + dy);
+                Pixel p = image.At(centre.x + dx, centre.y + dy);
                 fire += p.r > 170 && p.g > 40 && p.g < 200 && p.b < 70 ? 1 : 0; // none of the courts
                 white += IsNearWhite(p) ? 1 : 0;
             }

@@ -15,7 +15,7 @@ using Project::Scripts::IconScene;
 
 namespace {
 
-bool IsSky(Rgba8 p) {
+bool IsSky(Pixel p) {
     return p.b > p.r + 60;
 }
 
@@ -35,7 +35,7 @@ TEST_P(IconPicture, TheCharacterFacesTheCameraAndATouchTossesABomb) {
     PixelImage still = Render(540, 960);
     PixelPoint head = WorldToPixel(still, parts.rig.head->GetPosition() + Vec3(0.0f, 0.0f, 0.1f));
     ASSERT_TRUE(head.x >= 0 && head.x < still.Width() && head.y >= 0 && head.y < still.Height());
-    Rgba8 face = still.At(head.x, head.y);
+    Pixel face = still.At(head.x, head.y);
     EXPECT_FALSE(IsSky(face)) << "the head hides the sky behind it";
     EXPECT_GT(face.r, face.b) << "a face, lit from the front";
 
@@ -56,7 +56,7 @@ TEST_P(IconPicture, TheCharacterFacesTheCameraAndATouchTossesABomb) {
     constexpr int Reach = 30;
     for (int y = std::max(0, tip.y - Reach); y <= std::min(served.Height() - 1, tip.y + Reach); ++y) {
         for (int x = std::max(0, tip.x - Reach); x <= std::min(served.Width() - 1, tip.x + Reach); ++x) {
-            Rgba8 p = served.At(x, y);
+            Pixel p = served.At(x, y);
             flame += p.r > 200 && p.g > 70 && p.g < 225 && p.b < 110 ? 1 : 0;
         }
     }

@@ -420,9 +420,10 @@ void ActiveRagdoll::Drive(Body& body, const DriveStep& step) {
         }
         Quat parentTarget =
             step.modelAsPosed ? parent.targetRotation : model.rotation * parent.targetModel.rotation;
-        Quat wanted = parentObject->GetRotation() * (glm::inverse(parentTarget) * target.rotation);
+        Quat wantedRotation = parentObject->GetRotation() * (glm::inverse(parentTarget) * target.rotation);
         wantedSpin = parent.rigidBody->GetAngularVelocity() + body.targetAngularVelocity -
-                     parent.targetAngularVelocity + RotationVector(rotation, wanted) * _def.muscleGain;
+                     parent.targetAngularVelocity +
+                     RotationVector(rotation, wantedRotation) * _def.muscleGain;
     }
     Vec3 nextSpin = spin + (wantedSpin - spin) * muscle;
     rigid.SetAngularVelocity(nextSpin + (_carrySpin - nextSpin) * carry);

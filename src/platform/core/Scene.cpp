@@ -154,7 +154,7 @@ void Scene::Sweep() {
 namespace {
 // Keeps the build depth right when a builder or a creation hook throws.
 struct DepthGuard {
-    explicit DepthGuard(int& depth) : depth(depth) { ++depth; }
+    explicit DepthGuard(int& counter) : depth(counter) { ++depth; }
     ~DepthGuard() { --depth; }
     int& depth;
 };

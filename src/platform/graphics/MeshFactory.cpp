@@ -144,14 +144,14 @@ std::shared_ptr<Mesh> MeshFactory::BuildRoundedBox(Vec3 size, float radius, int 
     auto coordinates = [&](float innerHalf) {
         std::vector<float> values;
         for (int k = roundSegments; k >= 1; --k) {
-            values.push_back(-innerHalf -
-                             radius * std::tan(0.25f * Pi * static_cast<float>(k) / roundSegments));
+            values.push_back(-innerHalf - radius * std::tan(0.25f * Pi * static_cast<float>(k) /
+                                                            static_cast<float>(roundSegments)));
         }
         values.push_back(-innerHalf);
         values.push_back(innerHalf);
         for (int k = 1; k <= roundSegments; ++k) {
-            values.push_back(innerHalf +
-                             radius * std::tan(0.25f * Pi * static_cast<float>(k) / roundSegments));
+            values.push_back(innerHalf + radius * std::tan(0.25f * Pi * static_cast<float>(k) /
+                                                           static_cast<float>(roundSegments)));
         }
         return values;
     };

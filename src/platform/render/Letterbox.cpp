@@ -12,10 +12,12 @@ PixelRect Letterbox::Fit(int drawableWidth, int drawableHeight, float aspect) {
     PixelRect rect;
     if (static_cast<float>(drawableWidth) > static_cast<float>(drawableHeight) * aspect) {
         rect.height = drawableHeight;
-        rect.width = std::clamp(static_cast<int>(std::lround(drawableHeight * aspect)), 1, drawableWidth);
+        rect.width = std::clamp(static_cast<int>(std::lround(static_cast<float>(drawableHeight) * aspect)), 1,
+                                drawableWidth);
     } else {
         rect.width = drawableWidth;
-        rect.height = std::clamp(static_cast<int>(std::lround(drawableWidth / aspect)), 1, drawableHeight);
+        rect.height = std::clamp(static_cast<int>(std::lround(static_cast<float>(drawableWidth) / aspect)), 1,
+                                 drawableHeight);
     }
     rect.x = (drawableWidth - rect.width) / 2;
     rect.y = (drawableHeight - rect.height) / 2;

@@ -11,7 +11,10 @@ struct PixelRect {
     int height = 0;
 
     bool Contains(float px, float py) const {
-        return px >= x && py >= y && px < x + width && py < y + height;
+        const auto left = static_cast<float>(x);
+        const auto top = static_cast<float>(y);
+        return px >= left && py >= top && px < left + static_cast<float>(width) &&
+               py < top + static_cast<float>(height);
     }
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };

@@ -60,7 +60,7 @@ PixelImage OffscreenTarget::Read() const {
     // GL's rows run bottom up.
     for (int y = 0; y < _height / 2; ++y) {
         for (int x = 0; x < _width; ++x) {
-            Rgba8 top = image.At(x, y);
+            Pixel top = image.At(x, y);
             image.Set(x, y, image.At(x, _height - 1 - y));
             image.Set(x, _height - 1 - y, top);
         }

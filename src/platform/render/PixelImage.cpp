@@ -6,7 +6,7 @@
 
 namespace Platform {
 
-static_assert(sizeof(Rgba8) == 4, "pixels are packed RGBA bytes");
+static_assert(sizeof(Pixel) == 4, "pixels are packed RGBA bytes");
 
 bool PixelImage::WritePng(const std::string& path, std::string& error) const {
     if (Empty()) {

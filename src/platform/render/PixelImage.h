@@ -7,9 +7,9 @@
 
 namespace Platform {
 
-struct Rgba8 {
+struct Pixel {
     uint8_t r = 0, g = 0, b = 0, a = 0;
-    friend bool operator==(Rgba8, Rgba8) = default;
+    friend bool operator==(Pixel, Pixel) = default;
 };
 
 class PixelImage {
@@ -21,10 +21,10 @@ public:
     int Width() const { return _width; }
     int Height() const { return _height; }
     bool Empty() const { return _pixels.empty(); }
-    Rgba8 At(int x, int y) const { return _pixels[size_t(y) * size_t(_width) + size_t(x)]; }
-    void Set(int x, int y, Rgba8 pixel) { _pixels[size_t(y) * size_t(_width) + size_t(x)] = pixel; }
-    const Rgba8* Data() const { return _pixels.data(); }
-    Rgba8* Data() { return _pixels.data(); }
+    Pixel At(int x, int y) const { return _pixels[size_t(y) * size_t(_width) + size_t(x)]; }
+    void Set(int x, int y, Pixel pixel) { _pixels[size_t(y) * size_t(_width) + size_t(x)] = pixel; }
+    const Pixel* Data() const { return _pixels.data(); }
+    Pixel* Data() { return _pixels.data(); }
 
     // False with the reason in `error`.
     [[nodiscard]] bool WritePng(const std::string& path, std::string& error) const;
@@ -32,7 +32,7 @@ public:
 private:
     int _width = 0;
     int _height = 0;
-    std::vector<Rgba8> _pixels;
+    std::vector<Pixel> _pixels;
 };
 
 } // namespace Platform
