@@ -82,8 +82,8 @@ struct ParticleMain {
     FloatRange startSize{1.0f};  // side of the particle's quad, metres
     FloatRange startRotation{0.0f};
     FloatRange angularVelocity{0.0f}; // degrees per second about the view axis
-    ColorRange startColor;
-    ColorPalette startPalette;    // when it holds colours, used instead of startColor
+    ColorRange startColor{};
+    ColorPalette startPalette{};  // when it holds colours, used instead of startColor
     float gravityModifier = 0.0f; // times 9.81 m/s² downward; negative rises (smoke)
     float drag = 0.0f;            // speed lost per second: v *= exp(-drag * dt)
     SimulationSpace simulationSpace = SimulationSpace::Local;
@@ -103,9 +103,9 @@ struct ParticleBurst {
 
 struct ParticleEmission {
     bool enabled = true;
-    float rateOverTime = 10.0f;        // particles per second
-    float rateOverDistance = 0.0f;     // particles per metre the system's object travels in the world
-    std::vector<ParticleBurst> bursts; // at most 64; each fires once per cycle
+    float rateOverTime = 10.0f;          // particles per second
+    float rateOverDistance = 0.0f;       // particles per metre the system's object travels in the world
+    std::vector<ParticleBurst> bursts{}; // at most 64; each fires once per cycle
 };
 
 struct ParticleShape {
