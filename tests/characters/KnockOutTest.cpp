@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Both, BusySide,
                                            BusyCase{"PlayerSwinging", Side::Player, false},
                                            BusyCase{"OpponentServing", Side::Opponent, true},
                                            BusyCase{"OpponentSwinging", Side::Opponent, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_P(BusySide, ReportsWhileServingOrSwingingAreIgnored) {
     const BusyCase& c = GetParam();
@@ -360,7 +360,7 @@ using LandingGuard = KnockOutCase<GuardCase>;
 INSTANTIATE_TEST_SUITE_P(Floors, LandingGuard,
                          ::testing::Values(GuardCase{"Ground", "ground", true},
                                            GuardCase{"UntaggedFloor", "", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_P(LandingGuard, ABodyThatNeverTouchesTheGroundLandsWhenTheGuardRunsOut) {
     const GuardCase& c = GetParam();
@@ -428,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, MatchEnd,
                                                    "Dance",
                                                    false,
                                                    {43.0f, 180.0f, 0.0f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_P(MatchEnd, TheLastLandingLeavesItToTheOutcomeWhoGetsUpDancesOrStaysDown) {
     const EndCase& c = GetParam();

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(BothSides, GameSceneCharacters,
                          ::testing::Values(Side{"Player", &GameSceneParts::player, L::PlayerStart, 180.0f},
                                            Side{"Opponent", &GameSceneParts::opponent, L::OpponentStart,
                                                 0.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 class GameScenePlayer : public ContentTest::GameSceneFixture {
 protected:

@@ -195,13 +195,13 @@ TEST_F(GameSceneCourt, MakesTheAudioControllerARootWithItsSources) {
     EXPECT_GE(audio->sfxSources.size(), 4u);
     std::set<AudioSource*> distinct(audio->sfxSources.begin(), audio->sfxSources.end());
     EXPECT_EQ(distinct.size(), audio->sfxSources.size());
-    for (AudioSource* loop : {audio->musicSource, audio->crowdSource}) {
-        ASSERT_NE(loop, nullptr);
-        EXPECT_TRUE(loop->loop);
-        EXPECT_TRUE(loop->playOnEnable);
-        ASSERT_NE(loop->clip, nullptr);
-        EXPECT_FALSE(loop->clip->IsEmpty());
-        EXPECT_TRUE(loop->GetObject().IsChildOf(*object)) << "it stays across loads with its object";
+    for (AudioSource* looping : {audio->musicSource, audio->crowdSource}) {
+        ASSERT_NE(looping, nullptr);
+        EXPECT_TRUE(looping->loop);
+        EXPECT_TRUE(looping->playOnEnable);
+        ASSERT_NE(looping->clip, nullptr);
+        EXPECT_FALSE(looping->clip->IsEmpty());
+        EXPECT_TRUE(looping->GetObject().IsChildOf(*object)) << "it stays across loads with its object";
     }
     EXPECT_NE(audio->musicSource->clip, audio->crowdSource->clip);
     for (const AudioClip* clip : {audio->buttonSfx, audio->popSfx, audio->racketHitSfx, audio->jumpSfx}) {

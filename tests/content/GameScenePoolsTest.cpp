@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                                EXPECT_NE(coin.GetComponent<RectTransform>(), nullptr);
                                EXPECT_NE(coin.GetComponent<Image>(), nullptr);
                            }}),
-    [](const auto& info) { return std::string(info.param.item); });
+    [](const auto& testCase) { return std::string(testCase.param.item); });
 
 TEST_F(GameScenePools, TheHitZoneRaysSeeTheBombAndNothingElseOverTheCourt) {
     auto& physics = engine.System<PhysicsWorld>();

@@ -403,9 +403,9 @@ TEST_F(GameSceneUi, TheHudButtonsTakeTheirTapsThroughHitTesting) {
     Canvas& canvas = *parts.hud.canvas;
     Frames(60); // the fade is gone, the serve catcher up
     ASSERT_TRUE(controller->firstInteractionButton->IsActiveInHierarchy());
-    TapResult settings = canvas.TapObject(controller->settingsButton->GetObject());
-    EXPECT_EQ(settings.outcome, TapOutcome::Pressed);
-    EXPECT_EQ(settings.button, controller->settingsButton->GetObject().GetComponent<Button>());
+    TapResult settingsTap = canvas.TapObject(controller->settingsButton->GetObject());
+    EXPECT_EQ(settingsTap.outcome, TapOutcome::Pressed);
+    EXPECT_EQ(settingsTap.button, controller->settingsButton->GetObject().GetComponent<Button>());
     Seconds(0.7); // the press, then the panel over everything
     TapResult close = canvas.TapObject(controller->closeSettingsPanelButton->GetObject());
     EXPECT_EQ(close.outcome, TapOutcome::Pressed);

@@ -164,7 +164,8 @@ TEST_P(DemoPicture, TallAndWideWindowsShowMoreOfTheSceneUnstretchedAndUnbarred) 
     for (const Size& size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         PixelImage image = Render(size.width, size.height);
-        const float scale = std::min(size.width / 1080.0f, size.height / 1920.0f); // pixels per unit
+        const float scale = std::min(static_cast<float>(size.width) / 1080.0f,
+                                     static_cast<float>(size.height) / 1920.0f); // pixels per unit
         // No bars: the sky reaches the top corners, the floor the bottom edge's middle.
         for (PixelPoint at :
              {PixelPoint{0, 0}, PixelPoint{image.Width() - 1, 0},
@@ -176,9 +177,11 @@ TEST_P(DemoPicture, TallAndWideWindowsShowMoreOfTheSceneUnstretchedAndUnbarred) 
         Box sphere = Find(image, WorldToPixel(image, DemoScene::SpherePosition),
                           static_cast<int>(200.0f * scale), IsMint);
         ASSERT_GT(sphere.count, 20);
-        EXPECT_NEAR(static_cast<float>(sphere.Width()) / sphere.Height(), 1.0f, 0.15f) << "round";
-        Vec2 sphereAt = (Vec2((sphere.minX + sphere.maxX) * 0.5f, (sphere.minY + sphere.maxY) * 0.5f) -
-                         Vec2(image.Width(), image.Height()) * 0.5f) /
+        EXPECT_NEAR(static_cast<float>(sphere.Width()) / static_cast<float>(sphere.Height()), 1.0f, 0.15f)
+            << "round";
+        Vec2 sphereAt = (Vec2(static_cast<float>(sphere.minX + sphere.maxX) * 0.5f,
+                              static_cast<float>(sphere.minY + sphere.maxY) * 0.5f) -
+                         Vec2(static_cast<float>(image.Width()), static_cast<float>(image.Height())) * 0.5f) /
                         scale;
         float sphereWidth = static_cast<float>(sphere.Width()) / scale;
         Box title = Find(image, CanvasToPixel(image, DemoScene::PanelCentre),
@@ -259,8 +262,8 @@ TEST_P(DemoPicture, AFarCrowdDrawsFewerTrianglesAndLooksTheSame) {
 
 INSTANTIATE_TEST_SUITE_P(BothGlFlavours, DemoPicture,
                          ::testing::Values(GlslDialect::Core330, GlslDialect::Es300),
-                         [](const ::testing::TestParamInfo<GlslDialect>& info) {
-                             return DialectName(info.param);
+                         [](const ::testing::TestParamInfo<GlslDialect>& testCase) {
+                             return DialectName(testCase.param);
                          });
 
 } // namespace

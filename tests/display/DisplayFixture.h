@@ -86,8 +86,8 @@ public:
     PixelPoint WorldToPixel(const Platform::PixelImage& image, Platform::Vec3 world) {
         Platform::PixelRect picture = Picture(image);
         Platform::Camera* camera = Platform::Camera::Main(engine);
-        Platform::Vec3 at =
-            camera->WorldToViewport(world, static_cast<float>(picture.width) / picture.height);
+        Platform::Vec3 at = camera->WorldToViewport(world, static_cast<float>(picture.width) /
+                                                               static_cast<float>(picture.height));
         return FromPicture(image, picture, {at.x, at.y});
     }
 

@@ -94,8 +94,8 @@ TEST_P(DrawnMotionPicture, AFlyingBodyIsSeenFurtherOnEveryFrameAndItsChildWithIt
 
 INSTANTIATE_TEST_SUITE_P(BothGlFlavours, DrawnMotionPicture,
                          ::testing::Values(GlslDialect::Core330, GlslDialect::Es300),
-                         [](const ::testing::TestParamInfo<GlslDialect>& info) {
-                             return DialectName(info.param);
+                         [](const ::testing::TestParamInfo<GlslDialect>& testCase) {
+                             return DialectName(testCase.param);
                          });
 
 } // namespace

@@ -91,12 +91,12 @@ TEST_P(EffectsPicture, ParticlesFaceTheCameraInTheirSpritesShape) {
     Blob square = FindAround(image, WorldToPixel(image, squareAt), 120, IsMagenta);
     ASSERT_GT(square.count, 400);
     // Seen from 60 degrees above, a quad lying in the world would be squashed; this one is not.
-    EXPECT_NEAR(static_cast<float>(square.Width()) / square.Height(), 1.0f, 0.08f);
+    EXPECT_NEAR(static_cast<float>(square.Width()) / static_cast<float>(square.Height()), 1.0f, 0.08f);
     EXPECT_GT(square.Fill(), 0.95f) << "a square fills its box";
 
     Blob dot = FindAround(image, WorldToPixel(image, dotAt), 120, IsCyan);
     ASSERT_GT(dot.count, 100);
-    EXPECT_NEAR(static_cast<float>(dot.Width()) / dot.Height(), 1.0f, 0.12f);
+    EXPECT_NEAR(static_cast<float>(dot.Width()) / static_cast<float>(dot.Height()), 1.0f, 0.12f);
     EXPECT_LT(dot.Fill(), 0.8f) << "a soft dot is round";
     // Same size in the world, about the same on the screen.
     EXPECT_LT(dot.Width(), square.Width() + 4);
@@ -162,8 +162,8 @@ TEST_P(EffectsPicture, TheExplosionStaysOrangeOverEveryCourtColour) {
 
 INSTANTIATE_TEST_SUITE_P(BothGlFlavours, EffectsPicture,
                          ::testing::Values(GlslDialect::Core330, GlslDialect::Es300),
-                         [](const ::testing::TestParamInfo<GlslDialect>& info) {
-                             return DialectName(info.param);
+                         [](const ::testing::TestParamInfo<GlslDialect>& testCase) {
+                             return DialectName(testCase.param);
                          });
 
 } // namespace

@@ -129,8 +129,8 @@ TEST_P(ServeKey, TapsTheServePromptOnceItCanBeTapped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ServeKey, ::testing::Values(SDLK_SPACE, SDLK_RETURN, SDLK_KP_ENTER),
-                         [](const ::testing::TestParamInfo<SDL_Keycode>& info) {
-                             std::string name = SDL_GetKeyName(info.param);
+                         [](const ::testing::TestParamInfo<SDL_Keycode>& testCase) {
+                             std::string name = SDL_GetKeyName(testCase.param);
                              std::erase(name, ' ');
                              return name;
                          });
@@ -208,7 +208,7 @@ protected:
     }
 
     void PressButton(SDL_GameControllerButton button) {
-        for (Uint8 state : {SDL_PRESSED, SDL_RELEASED}) {
+        for (Uint8 state : {Uint8{SDL_PRESSED}, Uint8{SDL_RELEASED}}) {
             ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, button, state), 0) << SDL_GetError();
             Frame(); // the poll updates the pad and hands out its events
         }

@@ -65,8 +65,8 @@ TEST_P(IconPicture, TheCharacterFacesTheCameraAndATouchTossesABomb) {
 
 INSTANTIATE_TEST_SUITE_P(BothGlFlavours, IconPicture,
                          ::testing::Values(GlslDialect::Core330, GlslDialect::Es300),
-                         [](const ::testing::TestParamInfo<GlslDialect>& info) {
-                             return DialectName(info.param);
+                         [](const ::testing::TestParamInfo<GlslDialect>& testCase) {
+                             return DialectName(testCase.param);
                          });
 
 } // namespace

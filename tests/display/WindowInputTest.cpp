@@ -89,8 +89,8 @@ TEST_F(WindowInput, APressOnTheButtonTapsItAndNothingElse) {
     int h = 0;
     window->PointSize(w, h);
     Vec2 at = WindowPoint(DemoScene::ButtonCentre);
-    Finger(SDL_FINGERDOWN, 7, {at.x / w, at.y / h});
-    Finger(SDL_FINGERUP, 7, {at.x / w, at.y / h});
+    Finger(SDL_FINGERDOWN, 7, {at.x / static_cast<float>(w), at.y / static_cast<float>(h)});
+    Finger(SDL_FINGERUP, 7, {at.x / static_cast<float>(w), at.y / static_cast<float>(h)});
     EXPECT_EQ(Director().Taps(), 2);
 }
 

@@ -90,9 +90,9 @@ TEST_P(HudShortcutsTest, TheBindingsLeaveWithTheScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, HudShortcutsTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("VibrationAndSound")
-                                               : std::string("VibrationOnly");
+                         [](const ::testing::TestParamInfo<bool>& testCase) {
+                             return testCase.param ? std::string("VibrationAndSound")
+                                                   : std::string("VibrationOnly");
                          });
 
 } // namespace

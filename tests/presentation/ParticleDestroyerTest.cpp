@@ -104,7 +104,7 @@ TEST_P(ParticleDestroyerTest, PutsTheEffectAwayOnceItsParticlesAreDone) {
 INSTANTIATE_TEST_SUITE_P(Effects, ParticleDestroyerTest,
                          ::testing::Values(Case{"Pooled", true, false}, Case{"PooledOnChild", true, true},
                                            Case{"Made", false, false}, Case{"MadeOnChild", false, true}),
-                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Case>& testCase) { return testCase.param.name; });
 
 // The effects the bomb spawns are returned by nothing else.
 TEST(ParticleDestroyerPools, TheBombsEffectsReturnToTheirPoolByThemselves) {

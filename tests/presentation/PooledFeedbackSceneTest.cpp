@@ -76,7 +76,9 @@ TEST_P(PooledFeedbackWords, AWordOverACharacterPlaysFacingTheCameraAndGoesBack) 
 
 INSTANTIATE_TEST_SUITE_P(Characters, PooledFeedbackWords,
                          ::testing::Values(WordCase{true, 0.65f, 0.99f}, WordCase{false, -0.65f, 0.7f}),
-                         [](const auto& info) { return info.param.playersEffect ? "Player" : "Opponent"; });
+                         [](const auto& testCase) {
+                             return testCase.param.playersEffect ? "Player" : "Opponent";
+                         });
 
 TEST_F(PooledFeedbackScene, AKnockedOutDodgeWordGoesAtOnce) {
     Object& word = Spawn(PoolItems::Particles, "TextEffect", {0.0f, 2.0f, 9.05f}, {65.0f, 180.0f, 0.0f});

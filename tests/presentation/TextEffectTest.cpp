@@ -110,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 Platform::Rgba8(255, 173, 0),
                                 {"Dodged", "Close", "Careful", "Almost"}},
                       WordsCase{TextFeedback::OpponentDodgedBall, Platform::Rgba8(255, 173, 0), {"Dodged"}}),
-    [](const auto& info) { return std::string(Project::Scripts::Constants::Name(info.param.feedback)); });
+    [](const auto& testCase) {
+        return std::string(Project::Scripts::Constants::Name(testCase.param.feedback));
+    });
 
 TEST_F(TextEffectTest, AnUnknownKindIsRefusedAndNothingPlays) {
     TextEffect& word = Spawn();
@@ -206,8 +208,9 @@ TEST_P(TextEffectTimeline, PopsWobblesRisesFadesAndGoesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, TextEffectTimeline,
-                         ::testing::Values(Tilt{true, 65.0f}, Tilt{false, 25.0f}),
-                         [](const auto& info) { return info.param.playersEffect ? "Player" : "Opponent"; });
+                         ::testing::Values(Tilt{true, 65.0f}, Tilt{false, 25.0f}), [](const auto& testCase) {
+                             return testCase.param.playersEffect ? "Player" : "Opponent";
+                         });
 
 TEST_F(TextEffectTest, TheWobbleTurnsEitherWay) {
     bool left = false;

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Prompts, TutorialPrompt,
                                                       [](Object& prompt) {
                                                           prompt.GetComponent<DragTut>()->ScaleDown();
                                                       }}),
-                         [](const auto& info) { return std::string(info.param.item); });
+                         [](const auto& testCase) { return std::string(testCase.param.item); });
 
 class TutorialHandTest : public Support::EngineFixture {
 protected:

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Attendance, CrowdFill,
                          ::testing::Values(FillCase{"Empty", 0, 0.0f, 0.0f},
                                            FillCase{"Full", 100, 1.0f, 1.0f},
                                            FillCase{"Half", 50, 0.3f, 0.7f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(Crowd, ALevelOutsideItsGroupLeavesTheStandsEmpty) {
     crowd->FillSeats(100);
@@ -303,6 +303,6 @@ INSTANTIATE_TEST_SUITE_P(Sides, CrowdReaction,
                                            ReactionCase{"CheerForOpponent", Reaction::Cheer, false},
                                            ReactionCase{"DisbeliefOfPlayer", Reaction::Disbelief, true},
                                            ReactionCase{"DisbeliefOfOpponent", Reaction::Disbelief, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

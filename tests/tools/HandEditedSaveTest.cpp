@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const JsonValue& s) {
                                    EXPECT_FALSE(s["settings"]["music"].boolean);
                                }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A save file whose bytes are not a store at all: the game starts afresh with one line saying
 // where the old bytes went, and they are kept there untouched.

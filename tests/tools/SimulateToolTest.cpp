@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, SerialAndParallel,
                                                         Planned(5, std::nullopt, "2-6", true)},
                                            ParallelCase{"FixedDifficultyInText", Planned(4, 3, "", false)},
                                            ParallelCase{"Grid", SmallGrid()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(SimulateTool, TheGamesOwnDifficultyStepsWithEachOutcome) {
     SimulateTool::Options options = Planned(4, std::nullopt, "", true);
@@ -407,6 +407,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{"ReportInAMissingFolder",
                    {"simulate", "--grid", "--report", "/no/such/folder/balance.html"},
                    "no folder"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

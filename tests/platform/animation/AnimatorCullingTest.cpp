@@ -82,6 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CullingCase{"CulledUnseen", AnimatorCullingMode::CullCompletely, false, false, false},
                       CullingCase{"CulledUnseenWithEvents", AnimatorCullingMode::CullCompletely, false, true,
                                   true}),
-    [](const ::testing::TestParamInfo<CullingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CullingCase>& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

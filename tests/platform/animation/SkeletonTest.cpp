@@ -133,6 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PoseCase{"Kinematic", RagdollMode::Kinematic, 1.0f, 0.0f},
                       PoseCase{"ActiveShowingTheAnimation", RagdollMode::Active, 0.6f, 0.0f},
                       PoseCase{"ActiveShowingTheBody", RagdollMode::Active, 0.0f, 1.0f}),
-    [](const ::testing::TestParamInfo<PoseCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PoseCase>& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

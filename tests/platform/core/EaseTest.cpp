@@ -85,7 +85,7 @@ TEST_P(EaseFamilyTest, StaysWithinItsEndsUnlessItOvershoots) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, EaseFamilyTest, ::testing::ValuesIn(Families),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(EaseTest, SmoothFamiliesRiseSteadily) {
     for (Ease ease : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,

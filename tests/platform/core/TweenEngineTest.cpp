@@ -184,22 +184,22 @@ void PrintTo(const LoopCase& loop, std::ostream* out) {
 class TweenLoopTest : public TweenEngineTest, public ::testing::WithParamInterface<LoopCase> {};
 
 TEST_P(TweenLoopTest, RunsItsPassesAndCompletesOnce) {
-    const LoopCase& loop = GetParam();
+    const LoopCase& loopCase = GetParam();
     Listener& listener = MakeListener();
     float field = 0.0f;
     TweenHandle handle = FieldTween(field, 1.0f, 1.0f)
                              .SetEase(Ease::Linear)
-                             .Loops(loop.loops, loop.type)
+                             .Loops(loopCase.loops, loopCase.type)
                              .OnComplete(Callback::Of<&Listener::Done>(&listener));
     Advance(1.25f);
-    EXPECT_NEAR(field, loop.atOneAndAQuarter, Tolerance);
-    Advance(loop.duration - 1.25f - Frame);
+    EXPECT_NEAR(field, loopCase.atOneAndAQuarter, Tolerance);
+    Advance(loopCase.duration - 1.25f - Frame);
     EXPECT_EQ(listener.completions, 0);
     EXPECT_TRUE(tweens.IsPlaying(handle));
     Advance(Frame);
     EXPECT_EQ(listener.completions, 1);
     EXPECT_FALSE(tweens.IsPlaying(handle));
-    EXPECT_FLOAT_EQ(field, loop.atEnd);
+    EXPECT_FLOAT_EQ(field, loopCase.atEnd);
     Advance(3.0f);
     EXPECT_EQ(listener.completions, 1);
 }
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopCase{"ThreeYoyoEndsAtTheTarget", 3, LoopType::Yoyo, 0.75f, 1.0f, 3.0f},
                       LoopCase{"TwoRestartEndsAtTheTarget", 2, LoopType::Restart, 0.25f, 1.0f, 2.0f},
                       LoopCase{"FourRestart", 4, LoopType::Restart, 0.25f, 1.0f, 4.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TweenEngineTest, ForeverYoyoNeverCompletesAndStaysBetweenItsEnds) {
     Listener& listener = MakeListener();
@@ -522,7 +522,7 @@ INSTANTIATE_TEST_SUITE_P(Owners, TweenStaleOwnerTest,
                                                      [](Scene& scene, Object& object) {
                                                          scene.Renew(object);
                                                      }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TweenEngineTest, CompletionIsSkippedWhenItsOwnerIsGone) {
     Object& mover = Make("mover");
@@ -643,7 +643,9 @@ TEST_F(TweenEngineTest, RandomOperationsKeepHandlesAndCountsConsistent) {
             int frames = 1 << (generator() % 5); // powers of two end exactly on a frame
             int key = static_cast<int>(generator() % 4);
             float& field = fields[generator() % fields.size()];
-            expected.push_back({tweens.Float(ObjectRef{}, &keys[key], field, 1.0f, Frame * frames), frames});
+            expected.push_back(
+                {tweens.Float(ObjectRef{}, &keys[key], field, 1.0f, Frame * static_cast<float>(frames)),
+                 frames});
             keyOf.push_back(key);
         } else if (action < 7 && !expected.empty()) {
             size_t victim = generator() % expected.size();

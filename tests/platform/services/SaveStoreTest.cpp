@@ -75,7 +75,7 @@ void MakeStore(const std::filesystem::path& file, int keys) {
     std::unique_ptr<SaveStore> store = OpenStore(file);
     ASSERT_NE(store, nullptr);
     for (int index = 0; index < keys; ++index) {
-        store->SaveText("KEY" + std::to_string(index), std::string(40, 'a' + index % 26));
+        store->SaveText("KEY" + std::to_string(index), std::string(40, static_cast<char>('a' + index % 26)));
     }
 }
 

@@ -16,14 +16,14 @@ struct Point {
 };
 
 uint8_t AlphaAt(const SpriteBitmap& bitmap, Point p) {
-    int x = std::min(static_cast<int>(p.u * bitmap.width), bitmap.width - 1);
-    int y = std::min(static_cast<int>((1.0f - p.v) * bitmap.height), bitmap.height - 1);
+    int x = std::min(static_cast<int>(p.u * static_cast<float>(bitmap.width)), bitmap.width - 1);
+    int y = std::min(static_cast<int>((1.0f - p.v) * static_cast<float>(bitmap.height)), bitmap.height - 1);
     return bitmap.Alpha(x, y);
 }
 
 Vec4 PixelAt(const SpriteBitmap& bitmap, Point p) {
-    int x = std::min(static_cast<int>(p.u * bitmap.width), bitmap.width - 1);
-    int y = std::min(static_cast<int>((1.0f - p.v) * bitmap.height), bitmap.height - 1);
+    int x = std::min(static_cast<int>(p.u * static_cast<float>(bitmap.width)), bitmap.width - 1);
+    int y = std::min(static_cast<int>((1.0f - p.v) * static_cast<float>(bitmap.height)), bitmap.height - 1);
     return bitmap.Pixel(x, y);
 }
 
@@ -100,7 +100,7 @@ TEST(UiSprites, TheRoundedRectangleSlicesAroundItsCorners) {
     const SpriteBitmap& rect = Sprites().Get(SpriteShape::RoundedRect);
     float border = rect.border.x;
     EXPECT_EQ(rect.border, Vec4(border));
-    EXPECT_LT(border, rect.width / 2.0f);
+    EXPECT_LT(border, static_cast<float>(rect.width) / 2.0f);
     // Inside the border the corner curves; just past it the edge runs straight and solid.
     int b = static_cast<int>(border);
     EXPECT_LT(rect.Alpha(b / 4, b / 4), 255);

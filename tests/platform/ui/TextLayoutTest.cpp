@@ -71,7 +71,8 @@ TEST(UiTextLayout, BreaksLinesAtNewlinesAndAtTheWrapWidth) {
         SCOPED_TRACE(c.text);
         TextLayout::Settings settings = AtSize(50, c.wrapWidth);
         EXPECT_EQ(TextLayout::CountLines(font, c.text, settings), c.lines);
-        EXPECT_NEAR(TextLayout::Measure(font, c.text, settings).y, 50.0f + (c.lines - 1) * lineHeight, 1e-3f);
+        EXPECT_NEAR(TextLayout::Measure(font, c.text, settings).y,
+                    50.0f + static_cast<float>(c.lines - 1) * lineHeight, 1e-3f);
     }
 
     // Each line holds as many words as fit, and no more.
