@@ -3,6 +3,7 @@
 #include "ball/Ball.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
+#include "flow/GameControllerUi.h"
 #include "flow/Referee.h"
 #include "interface/RewardCoin.h"
 #include "interface/RewardedAdsButton.h"
@@ -50,19 +51,11 @@ using Platform::Rgba8;
 using Platform::UiTweens;
 using Platform::Vec3;
 using Platform::Vec4;
+using namespace GameControllerUi;
 
 GameController* GameController::Instance = nullptr;
 
 namespace {
-
-const Vec4 Green{0.0f, 1.0f, 0.0f, 1.0f};
-const Vec4 Red{1.0f, 0.0f, 0.0f, 1.0f};
-
-constexpr std::string_view LevelsBarPrefix = "MATCH ";
-constexpr std::string_view LevelsBarFinal = " - FINAL";
-// The levels bar's text at its longest: any match number, then the final's mark.
-constexpr size_t LevelsBarTextRoom =
-    LevelsBarPrefix.size() + std::numeric_limits<int32_t>::digits10 + 2 + LevelsBarFinal.size();
 
 // The coin count as culture-neutral text: 15 significant digits, as the invariant general format
 // writes them (a whole number without a fraction, an exponent written "E+20"), or the shortest text
@@ -104,27 +97,6 @@ double ParseCurrency(std::string_view text) {
     }
     return value;
 }
-
-void Show(Object& object) {
-    object.SetActive(true);
-}
-
-void Hide(Object& object) {
-    object.SetActive(false);
-}
-
-// The levels bar's look for each match of a group, by its index 1 to 5.
-struct MarkerLayout {
-    float x;
-    bool bonus;
-};
-constexpr std::array<MarkerLayout, 5> MarkerLayouts = {{
-    {-218.0f, false},
-    {-108.0f, false},
-    {0.0f, false},
-    {110.0f, false},
-    {220.0f, true},
-}};
 
 } // namespace
 
@@ -533,161 +505,6 @@ bool GameController::GetCanvasOn() const {
     return _canvasOn;
 }
 
-// ---- Haptics ----
-
-void GameController::LightVibration() {
-    if (_vibrationOn && _vibrationSupported) {
-        _haptics->LightImpact();
-    }
-}
-
-void GameController::MediumVibration() {
-    if (_vibrationOn && _vibrationSupported) {
-        _haptics->MediumImpact();
-    }
-}
-
-void GameController::HeavyVibration() {
-    if (_vibrationOn && _vibrationSupported) {
-        _haptics->HeavyImpact();
-    }
-}
-
-void GameController::MovementVibration(float intensity, float sharpness) {
-    if (_vibrationOn && _vibrationSupported) {
-        _haptics->Transient(intensity, sharpness);
-    }
-}
-
-void GameController::ButtonTap() {
-    if (_vibrationOn && _vibrationSupported) {
-        LightVibration();
-    }
-}
-
-void GameController::SetVibrationIntensity(float intensity) {
-    _vibrationIntensity = std::clamp(intensity, 0.1f, 1.0f);
-}
-
-void GameController::SetVibrationSharpness(float sharpness) {
-    _vibrationSharpness = std::clamp(sharpness, 0.1f, 1.0f);
-}
-
-// The game's support flag comes from the saved record instead.
-bool GameController::VibrationSupported() {
-    return true;
-}
-
-// ---- Levels bar ----
-
-void GameController::LevelsBarTween(int levelIndex) {
-    auto& tweens = GetEngine().Tweens();
-    FadeOut();
-    Object& counter = currencyCounter->GetObject();
-    counter.SetLocalScale(Vec3(0.0f));
-    tweens.Scale(counter, 0.7f, 0.2f).Delay(0.7f);
-    Object& bar = levelsBarRoot->GetObject();
-    bar.SetLocalScale(Vec3(0.0f));
-    tweens.Scale(bar, 1.0f, 0.2f).Delay(0.7f);
-    _currentLevelIndex = levelIndex;
-    levelBarsFadeImage->SetColour(Vec4(0.0f));
-    UiTweens::Alpha(*levelBarsFadeImage, 0.2f, 0.2f).Delay(0.7f);
-    Object& marker = levelsBarCurrentLevelIndicator->GetObject();
-    tweens.KillByKey(&marker);
-    marker.SetLocalScale({0.45f, 0.45f, 0.0f});
-    std::string& levelText = levelsBarLevelText->text;
-    levelText.assign(LevelsBarPrefix).append(std::to_string(static_cast<int64_t>(_level) + 1));
-    if (_currentLevelIndex == 5) {
-        levelText.append(LevelsBarFinal);
-    }
-
-    // An index outside the group leaves the markers as the previous set-up left them.
-    if (levelIndex >= 1 && levelIndex <= static_cast<int>(MarkerLayouts.size())) {
-        const MarkerLayout& layout = MarkerLayouts[static_cast<size_t>(levelIndex - 1)];
-        for (size_t i = 0; i < completedIndicators.size(); ++i) {
-            bool shown = static_cast<int>(i) < levelIndex - 1;
-            completedIndicators[i]->GetObject().SetLocalScale(shown ? Vec3(0.22f, 0.22f, 0.0f) : Vec3(0.0f));
-        }
-        levelsBarCurrentLevelIndicator->SetAnchoredPosition({layout.x, 0.0f});
-        auto* image = marker.GetComponent<Platform::Image>();
-        image->sprite = layout.bonus ? levelsBarIndicatorBonusSprite : levelsBarIndicatorNormalSprite;
-        image->SetColour(layout.bonus ? Rgba8(255, 255, 255, 255) : Rgba8(71, 166, 255, 255));
-    }
-    tweens.Scale(marker, 0.36f, 0.65f).Loops(-1, LoopType::Yoyo);
-}
-
-void GameController::LevelsBarWinTween() {
-    auto& tweens = GetEngine().Tweens();
-    tweens.Scale(levelBarBackground->GetObject(), 0.0f, 0.2f).Delay(0.2f);
-    tweens.Scale(levelsBarRoot->GetObject(), 1.0f, 0.2f).Delay(0.7f);
-    tweens.Scale(currencyCounter->GetObject(), 0.7f, 0.2f).Delay(0.7f);
-    UiTweens::Alpha(*levelBarsFadeImage, 0.2f, 0.2f).Delay(0.7f);
-    Object& marker = levelsBarCurrentLevelIndicator->GetObject();
-    tweens.KillByKey(&marker);
-    tweens.Scale(marker, 0.0f, 0.15f).Delay(1.0f);
-    // A record whose index is outside its group has no completed marker to grow.
-    size_t completed = static_cast<size_t>(_currentLevelIndex - 1);
-    if (_currentLevelIndex < 1 || completed >= completedIndicators.size()) {
-        return;
-    }
-    Object& done = completedIndicators[completed]->GetObject();
-    tweens.Scale(done, 0.22f, 0.15f).Delay(1.15f);
-    tweens.Scale(done, 0.28f, 0.2f).Loops(2, LoopType::Yoyo).Delay(1.3f);
-    tweens.LocalRotate(done, Vec3(0.0f, 0.0f, 8.0f), 0.2f).Loops(2, LoopType::Yoyo).Delay(1.3f);
-}
-
-void GameController::LevelsBarLoseTween() {
-    auto& tweens = GetEngine().Tweens();
-    tweens.Scale(levelBarBackground->GetObject(), 0.0f, 0.2f).Delay(0.2f);
-    tweens.Scale(levelsBarRoot->GetObject(), 1.0f, 0.2f).Delay(0.7f);
-    tweens.Scale(currencyCounter->GetObject(), 0.7f, 0.2f).Delay(0.7f);
-    UiTweens::Alpha(*levelBarsFadeImage, 0.2f, 0.2f).Delay(0.7f);
-    levelsBarLevelText->text.assign(LevelsBarPrefix).append(std::to_string(static_cast<int64_t>(_level) + 1));
-}
-
-// ---- Coin counter ----
-
-void GameController::SetCurrencyText() {
-    currencyText->text = ShortScaleString::ParseDouble(_currency, 3, 1000000, true) + currencySymbol;
-}
-
-void GameController::AddCurrency(double amount) {
-    _rewardCurrency -= 1;
-    if (_rewardCurrency == 0) {
-        _payingOut = false;
-        DisableOverUi();
-    }
-    _currency += amount;
-    SetCurrencyText();
-    PulseCurrencyText(Green);
-}
-
-void GameController::RemoveCurrency(double amount) {
-    _currency -= amount;
-    SetCurrencyText();
-    PulseCurrencyText(Red);
-}
-
-void GameController::PulseCurrencyText(Vec4 colour) {
-    if (_currencyTextAnimating) {
-        return;
-    }
-    _currencyTextAnimating = true;
-    GetEngine()
-        .Tweens()
-        .Scale(currencyText->GetObject(), 1.05f, 0.2f)
-        .SetEase(Ease::Linear)
-        .Loops(2, LoopType::Yoyo);
-    UiTweens::Colour(*currencyText, colour, 0.2f)
-        .SetEase(Ease::Linear)
-        .Loops(2, LoopType::Yoyo)
-        .OnComplete(Callback::Of<&GameController::CurrencyTextAnimationFinished>(this));
-}
-
-void GameController::CurrencyTextAnimationFinished() {
-    _currencyTextAnimating = false;
-}
-
 // ---- Level-over screen and panels ----
 
 namespace {
@@ -721,26 +538,6 @@ constexpr float HiddenBarY = 300.0f;
 constexpr float HiddenNormalButtonY = -340.0f;
 constexpr float HiddenDoubleButtonY = -140.0f;
 constexpr float DoubleButtonScale = 1.45f;
-const Vec4 TouchCatcher = Rgba8(60, 60, 60, 0);
-
-Object& ChildOf(const Platform::RectTransform& rect, size_t index) {
-    Object* child = rect.GetObject().GetChild(index);
-    PLATFORM_ASSERT(child != nullptr, "a level-over part lacks one of its children");
-    return *child;
-}
-
-template <class T>
-T& On(Object& object) {
-    T* component = object.GetComponent<T>();
-    PLATFORM_ASSERT(component != nullptr, "a level-over part lacks one of its components");
-    return *component;
-}
-
-Platform::TextLabel& LabelBelow(const Platform::RectTransform& rect) {
-    Platform::TextLabel* label = Platform::FindTextLabel(rect.GetObject());
-    PLATFORM_ASSERT(label != nullptr, "a level-over part lacks its text");
-    return *label;
-}
 
 } // namespace
 
