@@ -5,6 +5,11 @@
 // panels, the press animation of every button and the haptic pulses. Every other object reaches it through
 // Instance.
 //
+// Its definitions are spread by concern: GameController.cpp (start-up, the saved record and the flow
+// of a level), GameControllerLevelsBar.cpp, GameControllerCoins.cpp, GameControllerLevelOver.cpp (the
+// level-over screen and its payout), GameControllerSettings.cpp, GameControllerButtons.cpp (presses
+// and panels) and GameControllerHaptics.cpp.
+//
 // It wakes after every other component of its scene: dressing the characters at the first set-up
 // uses materials that they load at their own creation. The save store and the haptics are the
 // device's, handed in by whoever builds the scene.
