@@ -1,12 +1,11 @@
+// Start-up and the saved record, the set-up and the flow of a level, its outcome and the way to the
+// next. GameController.h names the files of the class's other concerns.
 #include "flow/GameController.h"
 
-#include "ball/Ball.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
 #include "flow/GameControllerUi.h"
 #include "flow/Referee.h"
-#include "interface/RewardCoin.h"
-#include "interface/RewardedAdsButton.h"
 #include "interface/ShortScaleString.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
@@ -17,16 +16,12 @@
 #include "platform/core/PoolManager.h"
 #include "platform/core/SafeText.h"
 #include "platform/core/TweenEngine.h"
-#include "platform/services/IHaptics.h"
 #include "platform/services/ISaveStore.h"
 #include "platform/services/Joystick.h"
 #include "platform/services/SaveBatch.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiTweens.h"
-#include "presentation/AudioController.h"
 #include "presentation/CameraController.h"
 #include "presentation/DragTut.h"
 #include "presentation/TutorialHand.h"
@@ -50,12 +45,45 @@ using Platform::Object;
 using Platform::Rgba8;
 using Platform::UiTweens;
 using Platform::Vec3;
-using Platform::Vec4;
 using namespace GameControllerUi;
 
 GameController* GameController::Instance = nullptr;
 
 namespace {
+
+// The serve prompt: it fades in, then pulses between a little under and its full size.
+constexpr struct ServePromptTiming {
+    float spawnDelay = 0.25f;     // the tap hand or the drag prompt, the crowd, the joystick's release
+    float fadeTime = 0.2f;        // in at a set-up or a round, out at the serve
+    float levelDelay = 0.5f;      // a level's first prompt waits for the fade from dark
+    float pulseFrom = 0.95f;      // scale
+    float pulseTime = 0.4f;       // a pass of the pulse, up or down
+    float roundShrinkTime = 0.2f; // a round's prompt shrinks to pulseFrom before it pulses
+} ServePrompt;
+
+// The levels bar, its backdrop and the coin counter shrink away once the serve is on.
+constexpr struct HudExitTiming {
+    float delay = 0.35f;
+    float time = 0.25f;
+} HudExit;
+
+// Where the prompts stand on the player's side of the court, and how they face the camera.
+constexpr Vec3 TapHandPosition{0.0f, 3.0f, 10.25f};
+constexpr Vec3 TapHandAngles{65.0f, 0.0f, 0.0f};
+constexpr Vec3 DragTutPosition{0.0f, 2.2f, 10.37f};
+constexpr Vec3 DragTutAngles{-90.0f, 0.0f, 0.0f};
+
+// The fade image over the whole view.
+constexpr struct FadeTiming {
+    float inDelay = 0.15f; // to dark, then the next level is set up
+    float inTime = 0.45f;
+    float outDelay = 0.2f; // from dark at a set-up
+    float outTime = 0.25f;
+    float reloadTime = 0.2f; // to dark, then the scene loads again
+} Fade;
+
+// Behind the all-levels-completed panel.
+const Platform::Vec4 AllLevelsCompletedBackdrop = Rgba8(60, 60, 60, 255);
 
 // The coin count as culture-neutral text: 15 significant digits, as the invariant general format
 // writes them (a whole number without a fraction, an exponent written "E+20"), or the shortest text
@@ -250,7 +278,7 @@ void GameController::SetupLevel() {
     }
     if (MaxLevelReached()) {
         Show(fadeImage->GetObject());
-        fadeImage->SetColour(Rgba8(60, 60, 60, 255));
+        fadeImage->SetColour(AllLevelsCompletedBackdrop);
         OpenAllLevelsCompletedUi();
         return;
     }
@@ -259,21 +287,23 @@ void GameController::SetupLevel() {
         theCameraController->ResetCamera();
     }
     LevelsBarTween(CurrentLevel().index);
-    Invoke<&GameController::DisableJoystick>(0.25f);
-    Invoke<&GameController::SpawnVisitors>(0.25f);
+    Invoke<&GameController::DisableJoystick>(ServePrompt.spawnDelay);
+    Invoke<&GameController::SpawnVisitors>(ServePrompt.spawnDelay);
     _playerServing = true;
     if (CurrentLevel().isTutorial) {
-        Invoke<&GameController::SpawnDragTut>(0.25f);
+        Invoke<&GameController::SpawnDragTut>(ServePrompt.spawnDelay);
     } else {
-        Invoke<&GameController::SpawnTutHand>(0.25f);
+        Invoke<&GameController::SpawnTutHand>(ServePrompt.spawnDelay);
         tapToServeText->text = "TAP TO SERVE";
         Object& prompt = tapToServeText->GetObject();
         auto& tweens = GetEngine().Tweens();
         tweens.KillByKey(tapToServeText);
         tweens.KillByKey(&prompt);
-        UiTweens::Alpha(*tapToServeText, 1.0f, 0.2f).Delay(0.5f);
-        prompt.SetLocalScale(Vec3(0.95f));
-        tweens.Scale(prompt, 1.0f, 0.4f).Delay(0.5f).Loops(-1, LoopType::Yoyo);
+        UiTweens::Alpha(*tapToServeText, 1.0f, ServePrompt.fadeTime).Delay(ServePrompt.levelDelay);
+        prompt.SetLocalScale(Vec3(ServePrompt.pulseFrom));
+        tweens.Scale(prompt, 1.0f, ServePrompt.pulseTime)
+            .Delay(ServePrompt.levelDelay)
+            .Loops(-1, LoopType::Yoyo);
     }
     Show(*firstInteractionButton);
     gameState = GameSate::Playing;
@@ -314,23 +344,25 @@ void GameController::SpawnVisitors() {
 }
 
 void GameController::SpawnTutHand() {
-    Object* hand = GetEngine().Pools().Get("Generic").Spawn("Tap", Vec3(0.0f, 3.0f, 10.25f),
-                                                            Platform::EulerToQuat({65.0f, 0.0f, 0.0f}));
+    Object* hand = GetEngine().Pools().Get("Generic").Spawn("Tap", TapHandPosition,
+                                                            Platform::EulerToQuat(TapHandAngles));
     _tutHand = hand != nullptr ? hand->GetComponent<TutorialHand>() : nullptr;
 }
 
 void GameController::CanStartNextRound(bool playerServing) {
     _playerServing = playerServing;
-    Invoke<&GameController::SpawnTutHand>(0.25f);
+    Invoke<&GameController::SpawnTutHand>(ServePrompt.spawnDelay);
     tapToServeText->text = playerServing ? "TAP TO SERVE" : "TAP WHEN READY";
     Object& prompt = tapToServeText->GetObject();
     auto& tweens = GetEngine().Tweens();
     tweens.KillByKey(tapToServeText);
     tweens.KillByKey(&prompt);
-    UiTweens::Alpha(*tapToServeText, 1.0f, 0.2f);
-    tweens.Scale(prompt, 0.95f, 0.2f)
+    UiTweens::Alpha(*tapToServeText, 1.0f, ServePrompt.fadeTime);
+    tweens.Scale(prompt, ServePrompt.pulseFrom, ServePrompt.roundShrinkTime)
         .OnComplete(Callback::Of<&GameController::EnableFirstInteractionButton>(this));
-    tweens.Scale(prompt, 1.0f, 0.4f).Delay(0.2f).Loops(-1, LoopType::Yoyo);
+    tweens.Scale(prompt, 1.0f, ServePrompt.pulseTime)
+        .Delay(ServePrompt.roundShrinkTime)
+        .Loops(-1, LoopType::Yoyo);
 }
 
 void GameController::EnableFirstInteractionButton() {
@@ -354,7 +386,7 @@ void GameController::FirstInteractionHappened(bool tut) {
         }
         tweens.KillByKey(tapToServeText);
         tweens.KillByKey(&tapToServeText->GetObject());
-        UiTweens::Alpha(*tapToServeText, 0.0f, 0.2f);
+        UiTweens::Alpha(*tapToServeText, 0.0f, ServePrompt.fadeTime);
         if (_playerServing) {
             player->ServeAnimation();
         } else {
@@ -364,17 +396,17 @@ void GameController::FirstInteractionHappened(bool tut) {
     tweens.KillByKey(&levelsBarRoot->GetObject());
     tweens.KillByKey(levelBarsFadeImage);
     tweens.KillByKey(&currencyCounter->GetObject());
-    tweens.Scale(currencyCounter->GetObject(), 0.0f, 0.25f).Delay(0.35f);
-    UiTweens::Alpha(*levelBarsFadeImage, 0.0f, 0.25f).Delay(0.35f);
-    tweens.Scale(levelsBarRoot->GetObject(), 0.0f, 0.25f).Delay(0.35f);
+    tweens.Scale(currencyCounter->GetObject(), 0.0f, HudExit.time).Delay(HudExit.delay);
+    UiTweens::Alpha(*levelBarsFadeImage, 0.0f, HudExit.time).Delay(HudExit.delay);
+    tweens.Scale(levelsBarRoot->GetObject(), 0.0f, HudExit.time).Delay(HudExit.delay);
 }
 
 void GameController::SpawnDragTut() {
     EnableJoystick();
     Hide(*firstInteractionButton);
     player->PrepareForDragTut();
-    Object* prompt = GetEngine().Pools().Get("Generic").Spawn("DragTut", Vec3(0.0f, 2.2f, 10.37f),
-                                                              Platform::EulerToQuat({-90.0f, 0.0f, 0.0f}));
+    Object* prompt = GetEngine().Pools().Get("Generic").Spawn("DragTut", DragTutPosition,
+                                                              Platform::EulerToQuat(DragTutAngles));
     _dragTut = prompt != nullptr ? prompt->GetComponent<DragTut>() : nullptr;
 }
 
@@ -430,18 +462,18 @@ void GameController::LevelExit() {
 
 void GameController::FadeIn() {
     Show(fadeImage->GetObject());
-    UiTweens::Alpha(*fadeImage, 1.0f, 0.45f)
+    UiTweens::Alpha(*fadeImage, 1.0f, Fade.inTime)
         .SetEase(Ease::Linear)
-        .Delay(0.15f)
+        .Delay(Fade.inDelay)
         .OnComplete(Callback::Of<&GameController::SetupLevel>(this));
 }
 
 void GameController::FadeOut() {
     _rewardCurrency = 0;
     Show(fadeImage->GetObject());
-    UiTweens::Alpha(*fadeImage, 0.0f, 0.25f)
+    UiTweens::Alpha(*fadeImage, 0.0f, Fade.outTime)
         .SetEase(Ease::Linear)
-        .Delay(0.2f)
+        .Delay(Fade.outDelay)
         .OnComplete(Callback::Of<&GameController::FadeImageOff>(this));
 }
 
@@ -461,7 +493,7 @@ void GameController::OpenAllLevelsCompletedUi() {
 
 void GameController::LevelCompletedResetTapped() {
     AnimateButton(*levelCompletedResetButton, false);
-    Invoke<&GameController::EraseAllData>(0.2f);
+    Invoke<&GameController::EraseAllData>(PressWait);
 }
 
 void GameController::EraseAllData() {
@@ -475,7 +507,7 @@ void GameController::ReloadGame(bool eraseData) {
         SaveData();
     }
     Show(fadeImage->GetObject());
-    UiTweens::Alpha(*fadeImage, 1.0f, 0.2f)
+    UiTweens::Alpha(*fadeImage, 1.0f, Fade.reloadTime)
         .SetEase(Ease::Linear)
         .OnComplete(Callback::Of<&GameController::LoadGame>(this));
 }

@@ -16,10 +16,33 @@ using Platform::Callback;
 using Platform::Ease;
 using Platform::LoopType;
 using Platform::Object;
-using Platform::Rgba8;
 using Platform::UiTweens;
 using Platform::Vec3;
 using namespace GameControllerUi;
+
+namespace {
+
+// A press grows the button by a fifteenth and lowers it by a fifteenth of its height, and back.
+constexpr struct PressTiming {
+    float share = 15.0f; // the divisor of the button's size and height
+    float time = 0.12f;  // a pass, out or back
+} Press;
+
+// A panel opens: its dim backdrop, then the content grows in and bounces.
+constexpr struct PanelTiming {
+    float backdropAlpha = 0.45f;
+    float backdropTime = 0.1f;
+    float growDelay = 0.1f;
+    float growTime = 0.2f;
+    float bounceScale = 1.1f;
+    float bounceTime = 0.05f; // a pass
+    float bounceDelay = 0.3f;
+    float shrinkTime = 0.2f; // closing: the content shrinks, then the backdrop fades
+    float fadeDelay = 0.2f;
+    float fadeTime = 0.1f;
+} Panel;
+
+} // namespace
 
 void GameController::AnimateButton(Platform::RectTransform& buttonTransform, bool useFadeImage) {
     if (_buttonAnimating) {
@@ -30,7 +53,7 @@ void GameController::AnimateButton(Platform::RectTransform& buttonTransform, boo
     }
     ButtonTap();
     if (useFadeImage) {
-        fadeImage->SetColour(Rgba8(60, 60, 60, 0));
+        fadeImage->SetColour(TouchCatcher);
         Show(fadeImage->GetObject());
     }
     _buttonAnimating = true;
@@ -39,14 +62,14 @@ void GameController::AnimateButton(Platform::RectTransform& buttonTransform, boo
     float y = buttonTransform.GetAnchoredPosition().y;
     GetEngine()
         .Tweens()
-        .Scale(button, scale + scale / 15.0f, 0.12f)
+        .Scale(button, scale + scale / Press.share, Press.time)
         .SetEase(Ease::Linear)
         .Loops(2, LoopType::Yoyo);
-    UiTweens::AnchorPosY(buttonTransform, y - y / 15.0f, 0.12f)
+    UiTweens::AnchorPosY(buttonTransform, y - y / Press.share, Press.time)
         .SetEase(Ease::Linear)
         .Loops(2, LoopType::Yoyo);
     if (useFadeImage) {
-        Invoke<&GameController::ButtonFinishedAnimating>(0.2f);
+        Invoke<&GameController::ButtonFinishedAnimating>(PressWait);
     }
 }
 
@@ -59,12 +82,15 @@ void GameController::OpenPanel(Platform::Image& panel) {
     DisableJoystick();
     _canvasOn = true;
     Show(panel.GetObject());
-    UiTweens::Alpha(panel, 0.45f, 0.1f).SetEase(Ease::Linear);
+    UiTweens::Alpha(panel, Panel.backdropAlpha, Panel.backdropTime).SetEase(Ease::Linear);
     Object& content = *panel.GetObject().GetChild(0);
     auto& tweens = GetEngine().Tweens();
-    tweens.Scale(content, 1.0f, 0.2f).SetEase(Ease::Linear).Delay(0.1f);
+    tweens.Scale(content, 1.0f, Panel.growTime).SetEase(Ease::Linear).Delay(Panel.growDelay);
     // Three passes, not two: the content ends enlarged at 1.1.
-    tweens.Scale(content, 1.1f, 0.05f).SetEase(Ease::Linear).Loops(3, LoopType::Yoyo).Delay(0.3f);
+    tweens.Scale(content, Panel.bounceScale, Panel.bounceTime)
+        .SetEase(Ease::Linear)
+        .Loops(3, LoopType::Yoyo)
+        .Delay(Panel.bounceDelay);
 }
 
 void GameController::ClosePanel(Platform::Image& panel, Callback disable) {
@@ -72,7 +98,11 @@ void GameController::ClosePanel(Platform::Image& panel, Callback disable) {
     if (!firstInteractionButton->IsActiveSelf()) {
         EnableJoystick();
     }
-    GetEngine().Tweens().Scale(*panel.GetObject().GetChild(0), 0.0f, 0.2f).SetEase(Ease::Linear);
-    UiTweens::Alpha(panel, 0.0f, 0.1f).SetEase(Ease::Linear).Delay(0.2f).OnComplete(disable);
+    GetEngine().Tweens().Scale(*panel.GetObject().GetChild(0), 0.0f, Panel.shrinkTime).SetEase(Ease::Linear);
+    UiTweens::Alpha(panel, 0.0f, Panel.fadeTime)
+        .SetEase(Ease::Linear)
+        .Delay(Panel.fadeDelay)
+        .OnComplete(disable);
 }
+
 } // namespace Project::Scripts

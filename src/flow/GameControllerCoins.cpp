@@ -19,6 +19,12 @@ namespace {
 const Vec4 Green{0.0f, 1.0f, 0.0f, 1.0f};
 const Vec4 Red{1.0f, 0.0f, 0.0f, 1.0f};
 
+// The count swells and takes the colour, then goes back: two passes.
+constexpr struct CoinPulseTiming {
+    float scale = 1.05f;
+    float time = 0.2f; // a pass
+} CoinPulse;
+
 } // namespace
 
 void GameController::SetCurrencyText() {
@@ -49,10 +55,10 @@ void GameController::PulseCurrencyText(Vec4 colour) {
     _currencyTextAnimating = true;
     GetEngine()
         .Tweens()
-        .Scale(currencyText->GetObject(), 1.05f, 0.2f)
+        .Scale(currencyText->GetObject(), CoinPulse.scale, CoinPulse.time)
         .SetEase(Ease::Linear)
         .Loops(2, LoopType::Yoyo);
-    UiTweens::Colour(*currencyText, colour, 0.2f)
+    UiTweens::Colour(*currencyText, colour, CoinPulse.time)
         .SetEase(Ease::Linear)
         .Loops(2, LoopType::Yoyo)
         .OnComplete(Callback::Of<&GameController::CurrencyTextAnimationFinished>(this));

@@ -7,6 +7,14 @@
 
 namespace Project::Scripts {
 
+namespace {
+
+// The debug options' range for the stored intensity and sharpness.
+constexpr float MinVibrationSetting = 0.1f;
+constexpr float MaxVibrationSetting = 1.0f;
+
+} // namespace
+
 void GameController::LightVibration() {
     if (_vibrationOn && _vibrationSupported) {
         _haptics->LightImpact();
@@ -38,11 +46,11 @@ void GameController::ButtonTap() {
 }
 
 void GameController::SetVibrationIntensity(float intensity) {
-    _vibrationIntensity = std::clamp(intensity, 0.1f, 1.0f);
+    _vibrationIntensity = std::clamp(intensity, MinVibrationSetting, MaxVibrationSetting);
 }
 
 void GameController::SetVibrationSharpness(float sharpness) {
-    _vibrationSharpness = std::clamp(sharpness, 0.1f, 1.0f);
+    _vibrationSharpness = std::clamp(sharpness, MinVibrationSetting, MaxVibrationSetting);
 }
 
 // The game's support flag comes from the saved record instead.

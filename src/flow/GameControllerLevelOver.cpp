@@ -63,6 +63,49 @@ constexpr float HiddenBarY = 300.0f;
 constexpr float HiddenNormalButtonY = -340.0f;
 constexpr float HiddenDoubleButtonY = -140.0f;
 constexpr float DoubleButtonScale = 1.45f;
+const Vec4 HiddenCaption = Rgba8(255, 255, 255, 0);
+
+// What both outcomes play as the screen comes in; the look adds the outcome's own delays.
+constexpr struct LevelOverEntranceTiming {
+    float barDropTime = 0.5f; // down to ShownBarY
+    float landDelay = 0.5f;   // the bar lands: a wobble either way and the title's squash
+    float landTime = 0.2f;    // a pass, out or back
+    float wobbleAngle = 5.0f; // degrees
+    Vec3 titleSquash{1.1f, 0.6f, 0.0f};
+    float bobTime = 0.6f; // a pass of the bar's bob
+    float firstTiltTime = 0.25f;
+    float rockTime = 0.5f;   // a pass of the bar's rock
+    float coinsDelay = 0.2f; // a win's coin display comes up
+    float coinsTime = 0.3f;
+    float coinsBackdropAlpha = 0.15f;
+    float coinScale = 0.95f;
+    float coinsPulseDelay = 0.5f; // then the coin and the amount swell, twice
+    float coinsPulseScale = 1.1f;
+    float doubleButtonSlideDelay = 0.5f;
+    float doubleButtonPulseDelay = 1.0f;
+    float doubleButtonPulseTime = 0.2f;
+    float buttonSlideTime = 0.5f;
+    float buttonFadeTime = 0.2f; // in as the screen comes, out at the tap
+} Entrance;
+
+// The reward's coins: the display clears, and each coin sets off from a random point around it.
+constexpr struct PayoutTiming {
+    float clearTime = 0.1f;
+    float doublePressTime = 0.1f; // the double button settles at its size at once
+    int32_t scatterLeft = -450;   // the coins' start, around the display
+    int32_t scatterRight = 449;
+    int32_t scatterBottom = -400;
+    int32_t scatterTop = 399;
+    float maxCoinDelay = 0.6f; // each coin after the first leaves up to this much later
+} Payout;
+
+// The screen leaving: it settles at rest, slides away, then the coin display fades.
+constexpr struct LevelOverExitTiming {
+    float settleTime = 0.1f;
+    float slideTime = 0.5f;
+    float coinsDelay = 0.5f;
+    float coinsTime = 0.2f;
+} Exit;
 
 } // namespace
 
@@ -71,7 +114,7 @@ void GameController::BringLevelOverUi(bool levelCompleted) {
     Platform::Random& random = GetEngine().random;
     DisableJoystick();
     gameState = GameSate::OverUI;
-    const float wobble = random.Range(0, 1) == 0 ? 5.0f : -5.0f;
+    const float wobble = random.Range(0, 1) == 0 ? Entrance.wobbleAngle : -Entrance.wobbleAngle;
 
     _levelCompleted = levelCompleted;
     _canvasOn = true;
@@ -107,34 +150,54 @@ void GameController::BringLevelOverUi(bool levelCompleted) {
     caption.text = look.caption;
 
     const float rock = random.Range(0, 1) == 1 ? -look.rockAngle : look.rockAngle;
-    UiTweens::AnchorPosY(*levelOverBar, look.bobY, 0.6f).Delay(look.bobDelay).Loops(-1, LoopType::Yoyo);
-    tweens.LocalRotate(bar, Vec3(0.0f, 0.0f, -rock), 0.25f).Delay(look.bobDelay);
-    tweens.LocalRotate(bar, Vec3(0.0f, 0.0f, rock), 0.5f).Delay(look.rockDelay).Loops(-1, LoopType::Yoyo);
-    UiTweens::AnchorPosY(*levelOverBar, ShownBarY, 0.5f);
-    tweens.LocalRotate(bar, Vec3(0.0f, 0.0f, wobble), 0.2f).Delay(0.5f).Loops(2, LoopType::Yoyo);
-    tweens.Scale(title.GetObject(), Vec3(1.1f, 0.6f, 0.0f), 0.2f).Delay(0.5f).Loops(2, LoopType::Yoyo);
+    UiTweens::AnchorPosY(*levelOverBar, look.bobY, Entrance.bobTime)
+        .Delay(look.bobDelay)
+        .Loops(-1, LoopType::Yoyo);
+    tweens.LocalRotate(bar, Vec3(0.0f, 0.0f, -rock), Entrance.firstTiltTime).Delay(look.bobDelay);
+    tweens.LocalRotate(bar, Vec3(0.0f, 0.0f, rock), Entrance.rockTime)
+        .Delay(look.rockDelay)
+        .Loops(-1, LoopType::Yoyo);
+    UiTweens::AnchorPosY(*levelOverBar, ShownBarY, Entrance.barDropTime);
+    tweens.LocalRotate(bar, Vec3(0.0f, 0.0f, wobble), Entrance.landTime)
+        .Delay(Entrance.landDelay)
+        .Loops(2, LoopType::Yoyo);
+    tweens.Scale(title.GetObject(), Entrance.titleSquash, Entrance.landTime)
+        .Delay(Entrance.landDelay)
+        .Loops(2, LoopType::Yoyo);
 
     if (levelCompleted) {
         Object& coin = ChildOf(*levelOverCoinDisplay, 2);
-        UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverCoinDisplay, 0)), 0.15f, 0.3f).Delay(0.2f);
-        UiTweens::Alpha(amount, 1.0f, 0.3f).Delay(0.2f);
-        tweens.Scale(coin, 0.95f, 0.3f).Delay(0.2f);
-        tweens.Scale(amount.GetObject(), 1.1f, 0.3f).Delay(0.5f).Loops(2, LoopType::Yoyo);
-        tweens.Scale(coin, 1.1f, 0.3f).Delay(0.5f).Loops(2, LoopType::Yoyo);
-        tweens.LocalRotate(coin, Vec3(0.0f, 0.0f, wobble), 0.3f).Delay(0.5f).Loops(2, LoopType::Yoyo);
+        UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverCoinDisplay, 0)), Entrance.coinsBackdropAlpha,
+                        Entrance.coinsTime)
+            .Delay(Entrance.coinsDelay);
+        UiTweens::Alpha(amount, 1.0f, Entrance.coinsTime).Delay(Entrance.coinsDelay);
+        tweens.Scale(coin, Entrance.coinScale, Entrance.coinsTime).Delay(Entrance.coinsDelay);
+        tweens.Scale(amount.GetObject(), Entrance.coinsPulseScale, Entrance.coinsTime)
+            .Delay(Entrance.coinsPulseDelay)
+            .Loops(2, LoopType::Yoyo);
+        tweens.Scale(coin, Entrance.coinsPulseScale, Entrance.coinsTime)
+            .Delay(Entrance.coinsPulseDelay)
+            .Loops(2, LoopType::Yoyo);
+        tweens.LocalRotate(coin, Vec3(0.0f, 0.0f, wobble), Entrance.coinsTime)
+            .Delay(Entrance.coinsPulseDelay)
+            .Loops(2, LoopType::Yoyo);
 
         Object& doubleButton = levelOverDoubleButton->GetObject();
         On<RewardedAdsButton>(doubleButton).Enable();
-        UiTweens::AnchorPosY(*levelOverDoubleButton, ShownDoubleButtonY, 0.5f).Delay(0.5f);
-        tweens.Scale(doubleButton, DoubleButtonScale, 0.2f).Delay(1.0f).Loops(2, LoopType::Yoyo);
+        UiTweens::AnchorPosY(*levelOverDoubleButton, ShownDoubleButtonY, Entrance.buttonSlideTime)
+            .Delay(Entrance.doubleButtonSlideDelay);
+        tweens.Scale(doubleButton, DoubleButtonScale, Entrance.doubleButtonPulseTime)
+            .Delay(Entrance.doubleButtonPulseDelay)
+            .Loops(2, LoopType::Yoyo);
     }
 
-    UiTweens::AnchorPosY(*levelOverNormalButton, ShownNormalButtonY, 0.5f).Delay(look.buttonSlideDelay);
+    UiTweens::AnchorPosY(*levelOverNormalButton, ShownNormalButtonY, Entrance.buttonSlideTime)
+        .Delay(look.buttonSlideDelay);
     Platform::Image& buttonImage = On<Platform::Image>(ChildOf(*levelOverNormalButton, 0));
-    caption.SetColour(Rgba8(255, 255, 255, 0));
+    caption.SetColour(HiddenCaption);
     buttonImage.SetColour(look.buttonColour);
-    UiTweens::Alpha(buttonImage, 1.0f, 0.2f).Delay(look.buttonFadeDelay);
-    UiTweens::Alpha(caption, 1.0f, 0.2f)
+    UiTweens::Alpha(buttonImage, 1.0f, Entrance.buttonFadeTime).Delay(look.buttonFadeDelay);
+    UiTweens::Alpha(caption, 1.0f, Entrance.buttonFadeTime)
         .Delay(look.buttonFadeDelay)
         .OnComplete(Callback::Of<&GameController::EnableNormalButton>(this));
 }
@@ -151,12 +214,12 @@ void GameController::NoThanksButtonTapped() {
         return;
     }
     _rewardTaken = _levelCompleted;
-    UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverNormalButton, 0)), 0.0f, 0.2f);
-    UiTweens::Alpha(LabelBelow(*levelOverNormalButton), 0.0f, 0.2f);
+    UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverNormalButton, 0)), 0.0f, Entrance.buttonFadeTime);
+    UiTweens::Alpha(LabelBelow(*levelOverNormalButton), 0.0f, Entrance.buttonFadeTime);
     On<RewardedAdsButton>(levelOverDoubleButton->GetObject()).Disable();
     AnimateButton(*levelOverNormalButton, true);
     if (_levelCompleted) {
-        Invoke<&GameController::NoThanksReward>(0.2f);
+        Invoke<&GameController::NoThanksReward>(PressWait);
     } else {
         DisableOverUi();
     }
@@ -182,7 +245,7 @@ void GameController::DoubleReward() {
     Object& doubleButton = levelOverDoubleButton->GetObject();
     auto& tweens = GetEngine().Tweens();
     tweens.KillByKey(&doubleButton);
-    tweens.Scale(doubleButton, DoubleButtonScale, 0.1f);
+    tweens.Scale(doubleButton, DoubleButtonScale, Payout.doublePressTime);
     fadeImage->SetColour(TouchCatcher);
     Show(fadeImage->GetObject());
     _rewardCurrency = static_cast<int32_t>(
@@ -197,9 +260,9 @@ void GameController::DoubleReward() {
 
 void GameController::Reward() {
     Object& coin = ChildOf(*levelOverCoinDisplay, 2);
-    UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverCoinDisplay, 0)), 0.0f, 0.1f);
-    GetEngine().Tweens().Scale(coin, 0.0f, 0.1f);
-    UiTweens::Alpha(On<Platform::TextLabel>(ChildOf(*levelOverCoinDisplay, 1)), 0.0f, 0.1f);
+    UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverCoinDisplay, 0)), 0.0f, Payout.clearTime);
+    GetEngine().Tweens().Scale(coin, 0.0f, Payout.clearTime);
+    UiTweens::Alpha(On<Platform::TextLabel>(ChildOf(*levelOverCoinDisplay, 1)), 0.0f, Payout.clearTime);
     if (_rewardCurrency <= 0) {
         return;
     }
@@ -222,10 +285,10 @@ void GameController::Reward() {
         }
         auto& rect = On<Platform::RectTransform>(*spawned);
         rect.SetParent(&coin, true);
-        rect.SetAnchoredPosition(
-            {static_cast<float>(random.Range(-450, 449)), static_cast<float>(random.Range(-400, 399))});
+        rect.SetAnchoredPosition({static_cast<float>(random.Range(Payout.scatterLeft, Payout.scatterRight)),
+                                  static_cast<float>(random.Range(Payout.scatterBottom, Payout.scatterTop))});
         On<RewardCoin>(*spawned).Reward(*currencyCounter, _rewardDelayTime);
-        _rewardDelayTime = random.Range(0.0f, 0.6f);
+        _rewardDelayTime = random.Range(0.0f, Payout.maxCoinDelay);
     }
 }
 
@@ -237,22 +300,24 @@ void GameController::DisableOverUi() {
 
     Object& bar = levelOverBar->GetObject();
     tweens.KillByKey(&bar);
-    tweens.LocalRotate(bar, Vec3(0.0f), 0.1f);
+    tweens.LocalRotate(bar, Vec3(0.0f), Exit.settleTime);
     Object& display = levelOverCoinDisplay->GetObject();
     tweens.KillByKey(&display);
-    tweens.Scale(display, 1.0f, 0.1f);
+    tweens.Scale(display, 1.0f, Exit.settleTime);
     Object& doubleButton = levelOverDoubleButton->GetObject();
     tweens.KillByKey(&doubleButton);
-    tweens.Scale(doubleButton, DoubleButtonScale, 0.1f);
+    tweens.Scale(doubleButton, DoubleButtonScale, Exit.settleTime);
 
-    UiTweens::AnchorPosY(*levelOverNormalButton, HiddenNormalButtonY, 0.5f);
-    UiTweens::AnchorPosY(*levelOverDoubleButton, HiddenDoubleButtonY, 0.5f);
-    UiTweens::AnchorPosY(*levelOverBar, HiddenBarY, 0.5f);
+    UiTweens::AnchorPosY(*levelOverNormalButton, HiddenNormalButtonY, Exit.slideTime);
+    UiTweens::AnchorPosY(*levelOverDoubleButton, HiddenDoubleButtonY, Exit.slideTime);
+    UiTweens::AnchorPosY(*levelOverBar, HiddenBarY, Exit.slideTime);
 
-    UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverCoinDisplay, 0)), 0.0f, 0.2f).Delay(0.5f);
-    UiTweens::Alpha(On<Platform::TextLabel>(ChildOf(*levelOverCoinDisplay, 1)), 0.0f, 0.2f).Delay(0.5f);
-    tweens.Scale(ChildOf(*levelOverCoinDisplay, 2), 0.0f, 0.2f)
-        .Delay(0.5f)
+    UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverCoinDisplay, 0)), 0.0f, Exit.coinsTime)
+        .Delay(Exit.coinsDelay);
+    UiTweens::Alpha(On<Platform::TextLabel>(ChildOf(*levelOverCoinDisplay, 1)), 0.0f, Exit.coinsTime)
+        .Delay(Exit.coinsDelay);
+    tweens.Scale(ChildOf(*levelOverCoinDisplay, 2), 0.0f, Exit.coinsTime)
+        .Delay(Exit.coinsDelay)
         .OnComplete(Callback::Of<&GameController::FadeIn>(this));
 }
 

@@ -37,6 +37,39 @@ constexpr std::array<MarkerLayout, 5> MarkerLayouts = {{
     {110.0f, false},
     {220.0f, true},
 }};
+const Vec4 BonusMarkerColour = Rgba8(255, 255, 255, 255);
+const Vec4 NormalMarkerColour = Rgba8(71, 166, 255, 255);
+
+// The bar, its backdrop and the coin counter coming in, at a set-up and again at a match's end.
+constexpr struct LevelsBarEntranceTiming {
+    float delay = 0.7f; // at a set-up, while the view fades from dark
+    float time = 0.2f;
+    float counterScale = 0.7f;
+    float backdropAlpha = 0.2f;
+} Entrance;
+
+// The markers: the current match's pulses, a won match's stays small.
+constexpr struct MarkerLook {
+    float currentScale = 0.45f;
+    float currentPulseTo = 0.36f;
+    float currentPulseTime = 0.65f; // a pass, up or down
+    float wonScale = 0.22f;
+} Markers;
+
+// At a match's end the bar's background goes; a win also swaps the current marker for a won one
+// that cheers: a swell and a tilt there and back, twice.
+constexpr struct LevelsBarEndTiming {
+    float backgroundDelay = 0.2f;
+    float backgroundTime = 0.2f;
+    float markerDelay = 1.0f;
+    float markerTime = 0.15f;
+    float wonDelay = 1.15f;
+    float wonTime = 0.15f;
+    float cheerDelay = 1.3f;
+    float cheerTime = 0.2f;
+    float cheerScale = 0.28f;
+    float cheerAngle = 8.0f; // degrees
+} End;
 
 } // namespace
 
@@ -45,16 +78,16 @@ void GameController::LevelsBarTween(int levelIndex) {
     FadeOut();
     Object& counter = currencyCounter->GetObject();
     counter.SetLocalScale(Vec3(0.0f));
-    tweens.Scale(counter, 0.7f, 0.2f).Delay(0.7f);
+    tweens.Scale(counter, Entrance.counterScale, Entrance.time).Delay(Entrance.delay);
     Object& bar = levelsBarRoot->GetObject();
     bar.SetLocalScale(Vec3(0.0f));
-    tweens.Scale(bar, 1.0f, 0.2f).Delay(0.7f);
+    tweens.Scale(bar, 1.0f, Entrance.time).Delay(Entrance.delay);
     _currentLevelIndex = levelIndex;
     levelBarsFadeImage->SetColour(Vec4(0.0f));
-    UiTweens::Alpha(*levelBarsFadeImage, 0.2f, 0.2f).Delay(0.7f);
+    UiTweens::Alpha(*levelBarsFadeImage, Entrance.backdropAlpha, Entrance.time).Delay(Entrance.delay);
     Object& marker = levelsBarCurrentLevelIndicator->GetObject();
     tweens.KillByKey(&marker);
-    marker.SetLocalScale({0.45f, 0.45f, 0.0f});
+    marker.SetLocalScale({Markers.currentScale, Markers.currentScale, 0.0f});
     std::string& levelText = levelsBarLevelText->text;
     levelText.assign(LevelsBarPrefix).append(std::to_string(static_cast<int64_t>(_level) + 1));
     if (_currentLevelIndex == 5) {
@@ -66,42 +99,45 @@ void GameController::LevelsBarTween(int levelIndex) {
         const MarkerLayout& layout = MarkerLayouts[static_cast<size_t>(levelIndex - 1)];
         for (size_t i = 0; i < completedIndicators.size(); ++i) {
             bool shown = static_cast<int>(i) < levelIndex - 1;
-            completedIndicators[i]->GetObject().SetLocalScale(shown ? Vec3(0.22f, 0.22f, 0.0f) : Vec3(0.0f));
+            completedIndicators[i]->GetObject().SetLocalScale(
+                shown ? Vec3(Markers.wonScale, Markers.wonScale, 0.0f) : Vec3(0.0f));
         }
         levelsBarCurrentLevelIndicator->SetAnchoredPosition({layout.x, 0.0f});
         auto* image = marker.GetComponent<Platform::Image>();
         image->sprite = layout.bonus ? levelsBarIndicatorBonusSprite : levelsBarIndicatorNormalSprite;
-        image->SetColour(layout.bonus ? Rgba8(255, 255, 255, 255) : Rgba8(71, 166, 255, 255));
+        image->SetColour(layout.bonus ? BonusMarkerColour : NormalMarkerColour);
     }
-    tweens.Scale(marker, 0.36f, 0.65f).Loops(-1, LoopType::Yoyo);
+    tweens.Scale(marker, Markers.currentPulseTo, Markers.currentPulseTime).Loops(-1, LoopType::Yoyo);
 }
 
 void GameController::LevelsBarWinTween() {
     auto& tweens = GetEngine().Tweens();
-    tweens.Scale(levelBarBackground->GetObject(), 0.0f, 0.2f).Delay(0.2f);
-    tweens.Scale(levelsBarRoot->GetObject(), 1.0f, 0.2f).Delay(0.7f);
-    tweens.Scale(currencyCounter->GetObject(), 0.7f, 0.2f).Delay(0.7f);
-    UiTweens::Alpha(*levelBarsFadeImage, 0.2f, 0.2f).Delay(0.7f);
+    tweens.Scale(levelBarBackground->GetObject(), 0.0f, End.backgroundTime).Delay(End.backgroundDelay);
+    tweens.Scale(levelsBarRoot->GetObject(), 1.0f, Entrance.time).Delay(Entrance.delay);
+    tweens.Scale(currencyCounter->GetObject(), Entrance.counterScale, Entrance.time).Delay(Entrance.delay);
+    UiTweens::Alpha(*levelBarsFadeImage, Entrance.backdropAlpha, Entrance.time).Delay(Entrance.delay);
     Object& marker = levelsBarCurrentLevelIndicator->GetObject();
     tweens.KillByKey(&marker);
-    tweens.Scale(marker, 0.0f, 0.15f).Delay(1.0f);
+    tweens.Scale(marker, 0.0f, End.markerTime).Delay(End.markerDelay);
     // A record whose index is outside its group has no completed marker to grow.
     size_t completed = static_cast<size_t>(_currentLevelIndex - 1);
     if (_currentLevelIndex < 1 || completed >= completedIndicators.size()) {
         return;
     }
     Object& done = completedIndicators[completed]->GetObject();
-    tweens.Scale(done, 0.22f, 0.15f).Delay(1.15f);
-    tweens.Scale(done, 0.28f, 0.2f).Loops(2, LoopType::Yoyo).Delay(1.3f);
-    tweens.LocalRotate(done, Vec3(0.0f, 0.0f, 8.0f), 0.2f).Loops(2, LoopType::Yoyo).Delay(1.3f);
+    tweens.Scale(done, Markers.wonScale, End.wonTime).Delay(End.wonDelay);
+    tweens.Scale(done, End.cheerScale, End.cheerTime).Loops(2, LoopType::Yoyo).Delay(End.cheerDelay);
+    tweens.LocalRotate(done, Vec3(0.0f, 0.0f, End.cheerAngle), End.cheerTime)
+        .Loops(2, LoopType::Yoyo)
+        .Delay(End.cheerDelay);
 }
 
 void GameController::LevelsBarLoseTween() {
     auto& tweens = GetEngine().Tweens();
-    tweens.Scale(levelBarBackground->GetObject(), 0.0f, 0.2f).Delay(0.2f);
-    tweens.Scale(levelsBarRoot->GetObject(), 1.0f, 0.2f).Delay(0.7f);
-    tweens.Scale(currencyCounter->GetObject(), 0.7f, 0.2f).Delay(0.7f);
-    UiTweens::Alpha(*levelBarsFadeImage, 0.2f, 0.2f).Delay(0.7f);
+    tweens.Scale(levelBarBackground->GetObject(), 0.0f, End.backgroundTime).Delay(End.backgroundDelay);
+    tweens.Scale(levelsBarRoot->GetObject(), 1.0f, Entrance.time).Delay(Entrance.delay);
+    tweens.Scale(currencyCounter->GetObject(), Entrance.counterScale, Entrance.time).Delay(Entrance.delay);
+    UiTweens::Alpha(*levelBarsFadeImage, Entrance.backdropAlpha, Entrance.time).Delay(Entrance.delay);
     levelsBarLevelText->text.assign(LevelsBarPrefix).append(std::to_string(static_cast<int64_t>(_level) + 1));
 }
 

@@ -39,6 +39,10 @@ const ToggleLook OffLook{Rgba8(255, 206, 194, 255), Rgba8(255, 84, 54, 255), {80
                          {-45.0f, -10.5f},          Rgba8(255, 84, 54, 255)};
 constexpr float ToggleTime = 0.12f;
 
+// The settings button, dimmed for the length of a serve.
+const Vec4 SettingsButtonColour = Rgba8(255, 255, 255, 255);
+const Vec4 SettingsButtonDimmed = Rgba8(255, 255, 255, 120);
+
 const ToggleLook& LookOf(bool on) {
     return on ? OnLook : OffLook;
 }
@@ -166,7 +170,7 @@ void GameController::SettingsButtonTapped() {
         _theBall->PauseBall();
     }
     AnimateButton(*settingsButton, true);
-    Invoke<&GameController::OpenSettingsPanel>(0.2f);
+    Invoke<&GameController::OpenSettingsPanel>(PressWait);
 }
 
 void GameController::OpenSettingsPanel() {
@@ -175,12 +179,12 @@ void GameController::OpenSettingsPanel() {
 
 void GameController::CloseSettingsPanelTapped() {
     AnimateButton(*closeSettingsPanelButton, true);
-    Invoke<&GameController::CloseSettingsPanel>(0.2f);
+    Invoke<&GameController::CloseSettingsPanel>(PressWait);
 }
 
 void GameController::CloseSettingsVibrationOnlyPanelTapped() {
     AnimateButton(*closeSettingsVibrationOnlyPanelButton, true);
-    Invoke<&GameController::CloseSettingsVibrationOnlyPanel>(0.2f);
+    Invoke<&GameController::CloseSettingsVibrationOnlyPanel>(PressWait);
 }
 
 void GameController::CloseSettingsPanel() {
@@ -210,12 +214,12 @@ void GameController::DisableSettingsVibrationOnlyPanel() {
 
 void GameController::CannotPause() {
     On<Platform::Button>(settingsButton->GetObject()).pressable = false;
-    On<Platform::Image>(settingsButton->GetObject()).SetColour(Rgba8(255, 255, 255, 120));
+    On<Platform::Image>(settingsButton->GetObject()).SetColour(SettingsButtonDimmed);
 }
 
 void GameController::CanPause() {
     On<Platform::Button>(settingsButton->GetObject()).pressable = true;
-    On<Platform::Image>(settingsButton->GetObject()).SetColour(Rgba8(255, 255, 255, 255));
+    On<Platform::Image>(settingsButton->GetObject()).SetColour(SettingsButtonColour);
 }
 
 } // namespace Project::Scripts
