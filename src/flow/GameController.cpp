@@ -169,10 +169,10 @@ void GameController::OnCreate() {
     MakeInstance();
     ApplyResetMode();
     InitializeOrLoadData();
-    Show(fadeImage->GetObject());
+    Show(hud.fadeImage->GetObject());
     // Each level's set-up writes the text in place; a final past match 9 needs more than a short
     // string holds.
-    levelsBarLevelText->text.reserve(LevelsBarTextRoom);
+    hud.levelsBarLevelText->text.reserve(LevelsBarTextRoom);
 }
 
 void GameController::MakeInstance() {
@@ -277,8 +277,8 @@ void GameController::SetupLevel() {
         _level = 0;
     }
     if (MaxLevelReached()) {
-        Show(fadeImage->GetObject());
-        fadeImage->SetColour(AllLevelsCompletedBackdrop);
+        Show(hud.fadeImage->GetObject());
+        hud.fadeImage->SetColour(AllLevelsCompletedBackdrop);
         OpenAllLevelsCompletedUi();
         return;
     }
@@ -294,18 +294,18 @@ void GameController::SetupLevel() {
         Invoke<&GameController::SpawnDragTut>(ServePrompt.spawnDelay);
     } else {
         Invoke<&GameController::SpawnTutHand>(ServePrompt.spawnDelay);
-        tapToServeText->text = "TAP TO SERVE";
-        Object& prompt = tapToServeText->GetObject();
+        hud.tapToServeText->text = "TAP TO SERVE";
+        Object& prompt = hud.tapToServeText->GetObject();
         auto& tweens = GetEngine().Tweens();
-        tweens.KillByKey(tapToServeText);
+        tweens.KillByKey(hud.tapToServeText);
         tweens.KillByKey(&prompt);
-        UiTweens::Alpha(*tapToServeText, 1.0f, ServePrompt.fadeTime).Delay(ServePrompt.levelDelay);
+        UiTweens::Alpha(*hud.tapToServeText, 1.0f, ServePrompt.fadeTime).Delay(ServePrompt.levelDelay);
         prompt.SetLocalScale(Vec3(ServePrompt.pulseFrom));
         tweens.Scale(prompt, 1.0f, ServePrompt.pulseTime)
             .Delay(ServePrompt.levelDelay)
             .Loops(-1, LoopType::Yoyo);
     }
-    Show(*firstInteractionButton);
+    Show(*hud.firstInteractionButton);
     gameState = GameSate::Playing;
     InitializeLevel();
 }
@@ -352,12 +352,12 @@ void GameController::SpawnTutHand() {
 void GameController::CanStartNextRound(bool playerServing) {
     _playerServing = playerServing;
     Invoke<&GameController::SpawnTutHand>(ServePrompt.spawnDelay);
-    tapToServeText->text = playerServing ? "TAP TO SERVE" : "TAP WHEN READY";
-    Object& prompt = tapToServeText->GetObject();
+    hud.tapToServeText->text = playerServing ? "TAP TO SERVE" : "TAP WHEN READY";
+    Object& prompt = hud.tapToServeText->GetObject();
     auto& tweens = GetEngine().Tweens();
-    tweens.KillByKey(tapToServeText);
+    tweens.KillByKey(hud.tapToServeText);
     tweens.KillByKey(&prompt);
-    UiTweens::Alpha(*tapToServeText, 1.0f, ServePrompt.fadeTime);
+    UiTweens::Alpha(*hud.tapToServeText, 1.0f, ServePrompt.fadeTime);
     tweens.Scale(prompt, ServePrompt.pulseFrom, ServePrompt.roundShrinkTime)
         .OnComplete(Callback::Of<&GameController::EnableFirstInteractionButton>(this));
     tweens.Scale(prompt, 1.0f, ServePrompt.pulseTime)
@@ -366,13 +366,13 @@ void GameController::CanStartNextRound(bool playerServing) {
 }
 
 void GameController::EnableFirstInteractionButton() {
-    Show(*firstInteractionButton);
+    Show(*hud.firstInteractionButton);
     joystick->Disable();
 }
 
 void GameController::FirstInteractionButtonTapped() {
     EnableJoystick();
-    Hide(*firstInteractionButton);
+    Hide(*hud.firstInteractionButton);
     FirstInteractionHappened(false);
 }
 
@@ -384,26 +384,26 @@ void GameController::FirstInteractionHappened(bool tut) {
             _tutHand->ScaleDown();
             _tutHand = nullptr;
         }
-        tweens.KillByKey(tapToServeText);
-        tweens.KillByKey(&tapToServeText->GetObject());
-        UiTweens::Alpha(*tapToServeText, 0.0f, ServePrompt.fadeTime);
+        tweens.KillByKey(hud.tapToServeText);
+        tweens.KillByKey(&hud.tapToServeText->GetObject());
+        UiTweens::Alpha(*hud.tapToServeText, 0.0f, ServePrompt.fadeTime);
         if (_playerServing) {
             player->ServeAnimation();
         } else {
             opponent->ServeAnimation();
         }
     }
-    tweens.KillByKey(&levelsBarRoot->GetObject());
-    tweens.KillByKey(levelBarsFadeImage);
-    tweens.KillByKey(&currencyCounter->GetObject());
-    tweens.Scale(currencyCounter->GetObject(), 0.0f, HudExit.time).Delay(HudExit.delay);
-    UiTweens::Alpha(*levelBarsFadeImage, 0.0f, HudExit.time).Delay(HudExit.delay);
-    tweens.Scale(levelsBarRoot->GetObject(), 0.0f, HudExit.time).Delay(HudExit.delay);
+    tweens.KillByKey(&hud.levelsBarRoot->GetObject());
+    tweens.KillByKey(hud.levelBarsFadeImage);
+    tweens.KillByKey(&hud.currencyCounter->GetObject());
+    tweens.Scale(hud.currencyCounter->GetObject(), 0.0f, HudExit.time).Delay(HudExit.delay);
+    UiTweens::Alpha(*hud.levelBarsFadeImage, 0.0f, HudExit.time).Delay(HudExit.delay);
+    tweens.Scale(hud.levelsBarRoot->GetObject(), 0.0f, HudExit.time).Delay(HudExit.delay);
 }
 
 void GameController::SpawnDragTut() {
     EnableJoystick();
-    Hide(*firstInteractionButton);
+    Hide(*hud.firstInteractionButton);
     player->PrepareForDragTut();
     Object* prompt = GetEngine().Pools().Get("Generic").Spawn("DragTut", DragTutPosition,
                                                               Platform::EulerToQuat(DragTutAngles));
@@ -461,8 +461,8 @@ void GameController::LevelExit() {
 }
 
 void GameController::FadeIn() {
-    Show(fadeImage->GetObject());
-    UiTweens::Alpha(*fadeImage, 1.0f, Fade.inTime)
+    Show(hud.fadeImage->GetObject());
+    UiTweens::Alpha(*hud.fadeImage, 1.0f, Fade.inTime)
         .SetEase(Ease::Linear)
         .Delay(Fade.inDelay)
         .OnComplete(Callback::Of<&GameController::SetupLevel>(this));
@@ -470,8 +470,8 @@ void GameController::FadeIn() {
 
 void GameController::FadeOut() {
     _rewardCurrency = 0;
-    Show(fadeImage->GetObject());
-    UiTweens::Alpha(*fadeImage, 0.0f, Fade.outTime)
+    Show(hud.fadeImage->GetObject());
+    UiTweens::Alpha(*hud.fadeImage, 0.0f, Fade.outTime)
         .SetEase(Ease::Linear)
         .Delay(Fade.outDelay)
         .OnComplete(Callback::Of<&GameController::FadeImageOff>(this));
@@ -482,17 +482,17 @@ void GameController::FadeImageOff() {
 }
 
 void GameController::DisableFadeImage() {
-    Hide(fadeImage->GetObject());
+    Hide(hud.fadeImage->GetObject());
 }
 
 void GameController::OpenAllLevelsCompletedUi() {
     Platform::Log::Info("Open All Levels Completed Panel");
     DisableJoystick();
-    OpenPanel(*levelCompletedPanel);
+    OpenPanel(*hud.levelCompletedPanel);
 }
 
 void GameController::LevelCompletedResetTapped() {
-    AnimateButton(*levelCompletedResetButton, false);
+    AnimateButton(*hud.levelCompletedResetButton, false);
     Invoke<&GameController::EraseAllData>(PressWait);
 }
 
@@ -506,8 +506,8 @@ void GameController::ReloadGame(bool eraseData) {
     } else {
         SaveData();
     }
-    Show(fadeImage->GetObject());
-    UiTweens::Alpha(*fadeImage, 1.0f, Fade.reloadTime)
+    Show(hud.fadeImage->GetObject());
+    UiTweens::Alpha(*hud.fadeImage, 1.0f, Fade.reloadTime)
         .SetEase(Ease::Linear)
         .OnComplete(Callback::Of<&GameController::LoadGame>(this));
 }

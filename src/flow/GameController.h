@@ -46,7 +46,7 @@ class Referee;
 class TutorialHand;
 class VisitorController;
 
-class GameController final : public Platform::Component, public GameControllerHud {
+class GameController final : public Platform::Component {
 public:
     static constexpr int32_t MinDifficulty = 0;
     static constexpr int32_t MaxDifficulty = 10;
@@ -59,7 +59,8 @@ public:
     GameController(Platform::ISaveStore& saveStore, Platform::IHaptics& haptics);
     ~GameController() override;
 
-    // Authored with the scene (the user-interface references are GameControllerHud's).
+    // Authored with the scene.
+    GameControllerHud hud;                         // the references into the user interface
     std::string sceneToLoad;                       // the scene LoadGame loads: the game's own
     DataResetMode resetMode = DataResetMode::None; // applied to the save store at start-up
     int32_t debugLevel = 0;                        // 1-based level that AllButLevel writes

@@ -53,8 +53,8 @@ void GameController::AnimateButton(Platform::RectTransform& buttonTransform, boo
     }
     ButtonTap();
     if (useFadeImage) {
-        fadeImage->SetColour(TouchCatcher);
-        Show(fadeImage->GetObject());
+        hud.fadeImage->SetColour(TouchCatcher);
+        Show(hud.fadeImage->GetObject());
     }
     _buttonAnimating = true;
     Object& button = buttonTransform.GetObject();
@@ -95,7 +95,7 @@ void GameController::OpenPanel(Platform::Image& panel) {
 
 void GameController::ClosePanel(Platform::Image& panel, Callback disable) {
     // While the game waits for the serve tap the joystick stays off.
-    if (!firstInteractionButton->IsActiveSelf()) {
+    if (!hud.firstInteractionButton->IsActiveSelf()) {
         EnableJoystick();
     }
     GetEngine().Tweens().Scale(*panel.GetObject().GetChild(0), 0.0f, Panel.shrinkTime).SetEase(Ease::Linear);

@@ -28,7 +28,7 @@ constexpr struct CoinPulseTiming {
 } // namespace
 
 void GameController::SetCurrencyText() {
-    currencyText->text = ShortScaleString::ParseDouble(_currency, 3, 1000000, true) + currencySymbol;
+    hud.currencyText->text = ShortScaleString::ParseDouble(_currency, 3, 1000000, true) + currencySymbol;
 }
 
 void GameController::AddCurrency(double amount) {
@@ -55,10 +55,10 @@ void GameController::PulseCurrencyText(Vec4 colour) {
     _currencyTextAnimating = true;
     GetEngine()
         .Tweens()
-        .Scale(currencyText->GetObject(), CoinPulse.scale, CoinPulse.time)
+        .Scale(hud.currencyText->GetObject(), CoinPulse.scale, CoinPulse.time)
         .SetEase(Ease::Linear)
         .Loops(2, LoopType::Yoyo);
-    UiTweens::Colour(*currencyText, colour, CoinPulse.time)
+    UiTweens::Colour(*hud.currencyText, colour, CoinPulse.time)
         .SetEase(Ease::Linear)
         .Loops(2, LoopType::Yoyo)
         .OnComplete(Callback::Of<&GameController::CurrencyTextAnimationFinished>(this));

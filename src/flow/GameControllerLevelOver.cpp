@@ -120,7 +120,7 @@ void GameController::BringLevelOverUi(bool levelCompleted) {
     _canvasOn = true;
     _rewardTaken = false;
     _payingOut = false;
-    On<Platform::Button>(levelOverNormalButton->GetObject()).pressable = false;
+    On<Platform::Button>(hud.levelOverNormalButton->GetObject()).pressable = false;
 
     // A record with a negative reward would send no coin, and nothing would close the screen: it
     // counts as a reward of nothing, which a win pays as one coin.
@@ -131,12 +131,12 @@ void GameController::BringLevelOverUi(bool levelCompleted) {
     if (!levelCompleted) {
         _rewardCurrency /= 3;
     }
-    Platform::TextLabel& amount = On<Platform::TextLabel>(ChildOf(*levelOverCoinDisplay, 1));
+    Platform::TextLabel& amount = On<Platform::TextLabel>(ChildOf(*hud.levelOverCoinDisplay, 1));
     amount.text = "+" + std::to_string(_rewardCurrency);
 
     const LevelOverLook& look = levelCompleted ? WonLook : LostLook;
-    Object& bar = levelOverBar->GetObject();
-    On<Platform::Image>(ChildOf(*levelOverBar, 0)).SetColour(look.barColour);
+    Object& bar = hud.levelOverBar->GetObject();
+    On<Platform::Image>(ChildOf(*hud.levelOverBar, 0)).SetColour(look.barColour);
     if (AudioController::Instance != nullptr) {
         if (levelCompleted) {
             AudioController::Instance->PlayLevelCompletedSound();
@@ -144,20 +144,20 @@ void GameController::BringLevelOverUi(bool levelCompleted) {
             AudioController::Instance->PlayFailSound();
         }
     }
-    Platform::TextLabel& title = LabelBelow(*levelOverBar);
+    Platform::TextLabel& title = LabelBelow(*hud.levelOverBar);
     title.text = look.title;
-    Platform::TextLabel& caption = LabelBelow(*levelOverNormalButton);
+    Platform::TextLabel& caption = LabelBelow(*hud.levelOverNormalButton);
     caption.text = look.caption;
 
     const float rock = random.Range(0, 1) == 1 ? -look.rockAngle : look.rockAngle;
-    UiTweens::AnchorPosY(*levelOverBar, look.bobY, Entrance.bobTime)
+    UiTweens::AnchorPosY(*hud.levelOverBar, look.bobY, Entrance.bobTime)
         .Delay(look.bobDelay)
         .Loops(-1, LoopType::Yoyo);
     tweens.LocalRotate(bar, Vec3(0.0f, 0.0f, -rock), Entrance.firstTiltTime).Delay(look.bobDelay);
     tweens.LocalRotate(bar, Vec3(0.0f, 0.0f, rock), Entrance.rockTime)
         .Delay(look.rockDelay)
         .Loops(-1, LoopType::Yoyo);
-    UiTweens::AnchorPosY(*levelOverBar, ShownBarY, Entrance.barDropTime);
+    UiTweens::AnchorPosY(*hud.levelOverBar, ShownBarY, Entrance.barDropTime);
     tweens.LocalRotate(bar, Vec3(0.0f, 0.0f, wobble), Entrance.landTime)
         .Delay(Entrance.landDelay)
         .Loops(2, LoopType::Yoyo);
@@ -166,9 +166,9 @@ void GameController::BringLevelOverUi(bool levelCompleted) {
         .Loops(2, LoopType::Yoyo);
 
     if (levelCompleted) {
-        Object& coin = ChildOf(*levelOverCoinDisplay, 2);
-        UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverCoinDisplay, 0)), Entrance.coinsBackdropAlpha,
-                        Entrance.coinsTime)
+        Object& coin = ChildOf(*hud.levelOverCoinDisplay, 2);
+        UiTweens::Alpha(On<Platform::Image>(ChildOf(*hud.levelOverCoinDisplay, 0)),
+                        Entrance.coinsBackdropAlpha, Entrance.coinsTime)
             .Delay(Entrance.coinsDelay);
         UiTweens::Alpha(amount, 1.0f, Entrance.coinsTime).Delay(Entrance.coinsDelay);
         tweens.Scale(coin, Entrance.coinScale, Entrance.coinsTime).Delay(Entrance.coinsDelay);
@@ -182,18 +182,18 @@ void GameController::BringLevelOverUi(bool levelCompleted) {
             .Delay(Entrance.coinsPulseDelay)
             .Loops(2, LoopType::Yoyo);
 
-        Object& doubleButton = levelOverDoubleButton->GetObject();
+        Object& doubleButton = hud.levelOverDoubleButton->GetObject();
         On<RewardedAdsButton>(doubleButton).Enable();
-        UiTweens::AnchorPosY(*levelOverDoubleButton, ShownDoubleButtonY, Entrance.buttonSlideTime)
+        UiTweens::AnchorPosY(*hud.levelOverDoubleButton, ShownDoubleButtonY, Entrance.buttonSlideTime)
             .Delay(Entrance.doubleButtonSlideDelay);
         tweens.Scale(doubleButton, DoubleButtonScale, Entrance.doubleButtonPulseTime)
             .Delay(Entrance.doubleButtonPulseDelay)
             .Loops(2, LoopType::Yoyo);
     }
 
-    UiTweens::AnchorPosY(*levelOverNormalButton, ShownNormalButtonY, Entrance.buttonSlideTime)
+    UiTweens::AnchorPosY(*hud.levelOverNormalButton, ShownNormalButtonY, Entrance.buttonSlideTime)
         .Delay(look.buttonSlideDelay);
-    Platform::Image& buttonImage = On<Platform::Image>(ChildOf(*levelOverNormalButton, 0));
+    Platform::Image& buttonImage = On<Platform::Image>(ChildOf(*hud.levelOverNormalButton, 0));
     caption.SetColour(HiddenCaption);
     buttonImage.SetColour(look.buttonColour);
     UiTweens::Alpha(buttonImage, 1.0f, Entrance.buttonFadeTime).Delay(look.buttonFadeDelay);
@@ -203,21 +203,22 @@ void GameController::BringLevelOverUi(bool levelCompleted) {
 }
 
 void GameController::EnableNormalButton() {
-    On<Platform::Button>(levelOverNormalButton->GetObject()).pressable = true;
+    On<Platform::Button>(hud.levelOverNormalButton->GetObject()).pressable = true;
 }
 
 void GameController::NoThanksButtonTapped() {
     // Once per screen: after "Retry" nothing covers it while it slides away, and a second tap would
     // close the screen again and set the level up twice. The next screen makes it pressable again.
-    On<Platform::Button>(levelOverNormalButton->GetObject()).pressable = false;
+    On<Platform::Button>(hud.levelOverNormalButton->GetObject()).pressable = false;
     if (_rewardTaken) {
         return;
     }
     _rewardTaken = _levelCompleted;
-    UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverNormalButton, 0)), 0.0f, Entrance.buttonFadeTime);
-    UiTweens::Alpha(LabelBelow(*levelOverNormalButton), 0.0f, Entrance.buttonFadeTime);
-    On<RewardedAdsButton>(levelOverDoubleButton->GetObject()).Disable();
-    AnimateButton(*levelOverNormalButton, true);
+    UiTweens::Alpha(On<Platform::Image>(ChildOf(*hud.levelOverNormalButton, 0)), 0.0f,
+                    Entrance.buttonFadeTime);
+    UiTweens::Alpha(LabelBelow(*hud.levelOverNormalButton), 0.0f, Entrance.buttonFadeTime);
+    On<RewardedAdsButton>(hud.levelOverDoubleButton->GetObject()).Disable();
+    AnimateButton(*hud.levelOverNormalButton, true);
     if (_levelCompleted) {
         Invoke<&GameController::NoThanksReward>(PressWait);
     } else {
@@ -226,8 +227,8 @@ void GameController::NoThanksButtonTapped() {
 }
 
 void GameController::NoThanksReward() {
-    fadeImage->SetColour(TouchCatcher);
-    Show(fadeImage->GetObject());
+    hud.fadeImage->SetColour(TouchCatcher);
+    Show(hud.fadeImage->GetObject());
     _rewardDelayTime = 0.0f;
     Reward();
     if (_levelCompleted) {
@@ -242,15 +243,16 @@ void GameController::DoubleReward() {
         return;
     }
     _rewardTaken = true;
-    Object& doubleButton = levelOverDoubleButton->GetObject();
+    Object& doubleButton = hud.levelOverDoubleButton->GetObject();
     auto& tweens = GetEngine().Tweens();
     tweens.KillByKey(&doubleButton);
     tweens.Scale(doubleButton, DoubleButtonScale, Payout.doublePressTime);
-    fadeImage->SetColour(TouchCatcher);
-    Show(fadeImage->GetObject());
+    hud.fadeImage->SetColour(TouchCatcher);
+    Show(hud.fadeImage->GetObject());
     _rewardCurrency = static_cast<int32_t>(
         std::min<int64_t>(2 * int64_t{_rewardCurrency}, std::numeric_limits<int32_t>::max()));
-    On<Platform::TextLabel>(ChildOf(*levelOverCoinDisplay, 1)).text = "+" + std::to_string(_rewardCurrency);
+    On<Platform::TextLabel>(ChildOf(*hud.levelOverCoinDisplay, 1)).text =
+        "+" + std::to_string(_rewardCurrency);
     _rewardDelayTime = 0.0f;
     Reward();
     if (_levelCompleted) {
@@ -259,10 +261,10 @@ void GameController::DoubleReward() {
 }
 
 void GameController::Reward() {
-    Object& coin = ChildOf(*levelOverCoinDisplay, 2);
-    UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverCoinDisplay, 0)), 0.0f, Payout.clearTime);
+    Object& coin = ChildOf(*hud.levelOverCoinDisplay, 2);
+    UiTweens::Alpha(On<Platform::Image>(ChildOf(*hud.levelOverCoinDisplay, 0)), 0.0f, Payout.clearTime);
     GetEngine().Tweens().Scale(coin, 0.0f, Payout.clearTime);
-    UiTweens::Alpha(On<Platform::TextLabel>(ChildOf(*levelOverCoinDisplay, 1)), 0.0f, Payout.clearTime);
+    UiTweens::Alpha(On<Platform::TextLabel>(ChildOf(*hud.levelOverCoinDisplay, 1)), 0.0f, Payout.clearTime);
     if (_rewardCurrency <= 0) {
         return;
     }
@@ -278,7 +280,7 @@ void GameController::Reward() {
     _payingOut = true;
     // Arriving coins count _rewardCurrency down, but none arrives before this loop is done.
     for (int32_t i = 0; i < coins; ++i) {
-        Object* spawned = pool.Spawn("RewardCoin", currencyCounter->GetObject());
+        Object* spawned = pool.Spawn("RewardCoin", hud.currencyCounter->GetObject());
         PLATFORM_ASSERT(spawned != nullptr, "the Particles pool has no RewardCoin");
         if (spawned == nullptr) {
             return;
@@ -287,7 +289,7 @@ void GameController::Reward() {
         rect.SetParent(&coin, true);
         rect.SetAnchoredPosition({static_cast<float>(random.Range(Payout.scatterLeft, Payout.scatterRight)),
                                   static_cast<float>(random.Range(Payout.scatterBottom, Payout.scatterTop))});
-        On<RewardCoin>(*spawned).Reward(*currencyCounter, _rewardDelayTime);
+        On<RewardCoin>(*spawned).Reward(*hud.currencyCounter, _rewardDelayTime);
         _rewardDelayTime = random.Range(0.0f, Payout.maxCoinDelay);
     }
 }
@@ -298,25 +300,25 @@ void GameController::DisableOverUi() {
     EnableJoystick();
     _canvasOn = false;
 
-    Object& bar = levelOverBar->GetObject();
+    Object& bar = hud.levelOverBar->GetObject();
     tweens.KillByKey(&bar);
     tweens.LocalRotate(bar, Vec3(0.0f), Exit.settleTime);
-    Object& display = levelOverCoinDisplay->GetObject();
+    Object& display = hud.levelOverCoinDisplay->GetObject();
     tweens.KillByKey(&display);
     tweens.Scale(display, 1.0f, Exit.settleTime);
-    Object& doubleButton = levelOverDoubleButton->GetObject();
+    Object& doubleButton = hud.levelOverDoubleButton->GetObject();
     tweens.KillByKey(&doubleButton);
     tweens.Scale(doubleButton, DoubleButtonScale, Exit.settleTime);
 
-    UiTweens::AnchorPosY(*levelOverNormalButton, HiddenNormalButtonY, Exit.slideTime);
-    UiTweens::AnchorPosY(*levelOverDoubleButton, HiddenDoubleButtonY, Exit.slideTime);
-    UiTweens::AnchorPosY(*levelOverBar, HiddenBarY, Exit.slideTime);
+    UiTweens::AnchorPosY(*hud.levelOverNormalButton, HiddenNormalButtonY, Exit.slideTime);
+    UiTweens::AnchorPosY(*hud.levelOverDoubleButton, HiddenDoubleButtonY, Exit.slideTime);
+    UiTweens::AnchorPosY(*hud.levelOverBar, HiddenBarY, Exit.slideTime);
 
-    UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverCoinDisplay, 0)), 0.0f, Exit.coinsTime)
+    UiTweens::Alpha(On<Platform::Image>(ChildOf(*hud.levelOverCoinDisplay, 0)), 0.0f, Exit.coinsTime)
         .Delay(Exit.coinsDelay);
-    UiTweens::Alpha(On<Platform::TextLabel>(ChildOf(*levelOverCoinDisplay, 1)), 0.0f, Exit.coinsTime)
+    UiTweens::Alpha(On<Platform::TextLabel>(ChildOf(*hud.levelOverCoinDisplay, 1)), 0.0f, Exit.coinsTime)
         .Delay(Exit.coinsDelay);
-    tweens.Scale(ChildOf(*levelOverCoinDisplay, 2), 0.0f, Exit.coinsTime)
+    tweens.Scale(ChildOf(*hud.levelOverCoinDisplay, 2), 0.0f, Exit.coinsTime)
         .Delay(Exit.coinsDelay)
         .OnComplete(Callback::Of<&GameController::FadeIn>(this));
 }

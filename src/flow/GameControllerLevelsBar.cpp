@@ -76,19 +76,19 @@ constexpr struct LevelsBarEndTiming {
 void GameController::LevelsBarTween(int levelIndex) {
     auto& tweens = GetEngine().Tweens();
     FadeOut();
-    Object& counter = currencyCounter->GetObject();
+    Object& counter = hud.currencyCounter->GetObject();
     counter.SetLocalScale(Vec3(0.0f));
     tweens.Scale(counter, Entrance.counterScale, Entrance.time).Delay(Entrance.delay);
-    Object& bar = levelsBarRoot->GetObject();
+    Object& bar = hud.levelsBarRoot->GetObject();
     bar.SetLocalScale(Vec3(0.0f));
     tweens.Scale(bar, 1.0f, Entrance.time).Delay(Entrance.delay);
     _currentLevelIndex = levelIndex;
-    levelBarsFadeImage->SetColour(Vec4(0.0f));
-    UiTweens::Alpha(*levelBarsFadeImage, Entrance.backdropAlpha, Entrance.time).Delay(Entrance.delay);
-    Object& marker = levelsBarCurrentLevelIndicator->GetObject();
+    hud.levelBarsFadeImage->SetColour(Vec4(0.0f));
+    UiTweens::Alpha(*hud.levelBarsFadeImage, Entrance.backdropAlpha, Entrance.time).Delay(Entrance.delay);
+    Object& marker = hud.levelsBarCurrentLevelIndicator->GetObject();
     tweens.KillByKey(&marker);
     marker.SetLocalScale({Markers.currentScale, Markers.currentScale, 0.0f});
-    std::string& levelText = levelsBarLevelText->text;
+    std::string& levelText = hud.levelsBarLevelText->text;
     levelText.assign(LevelsBarPrefix).append(std::to_string(static_cast<int64_t>(_level) + 1));
     if (_currentLevelIndex == 5) {
         levelText.append(LevelsBarFinal);
@@ -97,14 +97,14 @@ void GameController::LevelsBarTween(int levelIndex) {
     // An index outside the group leaves the markers as the previous set-up left them.
     if (levelIndex >= 1 && levelIndex <= static_cast<int>(MarkerLayouts.size())) {
         const MarkerLayout& layout = MarkerLayouts[static_cast<size_t>(levelIndex - 1)];
-        for (size_t i = 0; i < completedIndicators.size(); ++i) {
+        for (size_t i = 0; i < hud.completedIndicators.size(); ++i) {
             bool shown = static_cast<int>(i) < levelIndex - 1;
-            completedIndicators[i]->GetObject().SetLocalScale(
+            hud.completedIndicators[i]->GetObject().SetLocalScale(
                 shown ? Vec3(Markers.wonScale, Markers.wonScale, 0.0f) : Vec3(0.0f));
         }
-        levelsBarCurrentLevelIndicator->SetAnchoredPosition({layout.x, 0.0f});
+        hud.levelsBarCurrentLevelIndicator->SetAnchoredPosition({layout.x, 0.0f});
         auto* image = marker.GetComponent<Platform::Image>();
-        image->sprite = layout.bonus ? levelsBarIndicatorBonusSprite : levelsBarIndicatorNormalSprite;
+        image->sprite = layout.bonus ? hud.levelsBarIndicatorBonusSprite : hud.levelsBarIndicatorNormalSprite;
         image->SetColour(layout.bonus ? BonusMarkerColour : NormalMarkerColour);
     }
     tweens.Scale(marker, Markers.currentPulseTo, Markers.currentPulseTime).Loops(-1, LoopType::Yoyo);
@@ -112,19 +112,20 @@ void GameController::LevelsBarTween(int levelIndex) {
 
 void GameController::LevelsBarWinTween() {
     auto& tweens = GetEngine().Tweens();
-    tweens.Scale(levelBarBackground->GetObject(), 0.0f, End.backgroundTime).Delay(End.backgroundDelay);
-    tweens.Scale(levelsBarRoot->GetObject(), 1.0f, Entrance.time).Delay(Entrance.delay);
-    tweens.Scale(currencyCounter->GetObject(), Entrance.counterScale, Entrance.time).Delay(Entrance.delay);
-    UiTweens::Alpha(*levelBarsFadeImage, Entrance.backdropAlpha, Entrance.time).Delay(Entrance.delay);
-    Object& marker = levelsBarCurrentLevelIndicator->GetObject();
+    tweens.Scale(hud.levelBarBackground->GetObject(), 0.0f, End.backgroundTime).Delay(End.backgroundDelay);
+    tweens.Scale(hud.levelsBarRoot->GetObject(), 1.0f, Entrance.time).Delay(Entrance.delay);
+    tweens.Scale(hud.currencyCounter->GetObject(), Entrance.counterScale, Entrance.time)
+        .Delay(Entrance.delay);
+    UiTweens::Alpha(*hud.levelBarsFadeImage, Entrance.backdropAlpha, Entrance.time).Delay(Entrance.delay);
+    Object& marker = hud.levelsBarCurrentLevelIndicator->GetObject();
     tweens.KillByKey(&marker);
     tweens.Scale(marker, 0.0f, End.markerTime).Delay(End.markerDelay);
     // A record whose index is outside its group has no completed marker to grow.
     size_t completed = static_cast<size_t>(_currentLevelIndex - 1);
-    if (_currentLevelIndex < 1 || completed >= completedIndicators.size()) {
+    if (_currentLevelIndex < 1 || completed >= hud.completedIndicators.size()) {
         return;
     }
-    Object& done = completedIndicators[completed]->GetObject();
+    Object& done = hud.completedIndicators[completed]->GetObject();
     tweens.Scale(done, Markers.wonScale, End.wonTime).Delay(End.wonDelay);
     tweens.Scale(done, End.cheerScale, End.cheerTime).Loops(2, LoopType::Yoyo).Delay(End.cheerDelay);
     tweens.LocalRotate(done, Vec3(0.0f, 0.0f, End.cheerAngle), End.cheerTime)
@@ -134,11 +135,13 @@ void GameController::LevelsBarWinTween() {
 
 void GameController::LevelsBarLoseTween() {
     auto& tweens = GetEngine().Tweens();
-    tweens.Scale(levelBarBackground->GetObject(), 0.0f, End.backgroundTime).Delay(End.backgroundDelay);
-    tweens.Scale(levelsBarRoot->GetObject(), 1.0f, Entrance.time).Delay(Entrance.delay);
-    tweens.Scale(currencyCounter->GetObject(), Entrance.counterScale, Entrance.time).Delay(Entrance.delay);
-    UiTweens::Alpha(*levelBarsFadeImage, Entrance.backdropAlpha, Entrance.time).Delay(Entrance.delay);
-    levelsBarLevelText->text.assign(LevelsBarPrefix).append(std::to_string(static_cast<int64_t>(_level) + 1));
+    tweens.Scale(hud.levelBarBackground->GetObject(), 0.0f, End.backgroundTime).Delay(End.backgroundDelay);
+    tweens.Scale(hud.levelsBarRoot->GetObject(), 1.0f, Entrance.time).Delay(Entrance.delay);
+    tweens.Scale(hud.currencyCounter->GetObject(), Entrance.counterScale, Entrance.time)
+        .Delay(Entrance.delay);
+    UiTweens::Alpha(*hud.levelBarsFadeImage, Entrance.backdropAlpha, Entrance.time).Delay(Entrance.delay);
+    hud.levelsBarLevelText->text.assign(LevelsBarPrefix)
+        .append(std::to_string(static_cast<int64_t>(_level) + 1));
 }
 
 } // namespace Project::Scripts

@@ -77,36 +77,38 @@ void DrawToggle(bool on, Platform::Button& button, Platform::Image& knob, Platfo
 void GameController::SetSettingsDisplay() {
     if (gameHasSound) {
         if (_vibrationSupported) {
-            Show(vibrationButton->GetObject());
-            Hide(*vibrationNotSupportedText);
+            Show(hud.vibrationButton->GetObject());
+            Hide(*hud.vibrationNotSupportedText);
             if (_vibrationOn) {
                 LightVibration();
             }
-            DrawToggle(_vibrationOn, *vibrationButton, *vibrationButtonToggle, *vibrationToggleText);
+            DrawToggle(_vibrationOn, *hud.vibrationButton, *hud.vibrationButtonToggle,
+                       *hud.vibrationToggleText);
         } else {
-            Hide(vibrationButton->GetObject());
-            Show(*vibrationNotSupportedText);
+            Hide(hud.vibrationButton->GetObject());
+            Show(*hud.vibrationNotSupportedText);
         }
-        Show(soundButton->GetObject());
-        DrawToggle(_soundOn, *soundButton, *soundButtonToggle, *soundToggleText);
+        Show(hud.soundButton->GetObject());
+        DrawToggle(_soundOn, *hud.soundButton, *hud.soundButtonToggle, *hud.soundToggleText);
         if (gameHasMusic) {
-            Show(musicButton->GetObject());
-            Hide(*musicComingSoonText);
-            DrawToggle(_musicOn, *musicButton, *musicButtonToggle, *musicToggleText);
+            Show(hud.musicButton->GetObject());
+            Hide(*hud.musicComingSoonText);
+            DrawToggle(_musicOn, *hud.musicButton, *hud.musicButtonToggle, *hud.musicToggleText);
         } else {
-            Hide(musicButton->GetObject());
-            Show(*musicComingSoonText);
+            Hide(hud.musicButton->GetObject());
+            Show(*hud.musicComingSoonText);
         }
     } else if (_vibrationSupported) {
-        Show(vibrationOnlyButton->GetObject());
-        Hide(*vibrationOnlyNotSupportedText);
+        Show(hud.vibrationOnlyButton->GetObject());
+        Hide(*hud.vibrationOnlyNotSupportedText);
         if (_vibrationOn) {
             LightVibration();
         }
-        DrawToggle(_vibrationOn, *vibrationOnlyButton, *vibrationOnlyButtonToggle, *vibrationOnlyToggleText);
+        DrawToggle(_vibrationOn, *hud.vibrationOnlyButton, *hud.vibrationOnlyButtonToggle,
+                   *hud.vibrationOnlyToggleText);
     } else {
-        Hide(vibrationOnlyButton->GetObject());
-        Show(*vibrationOnlyNotSupportedText);
+        Hide(hud.vibrationOnlyButton->GetObject());
+        Show(*hud.vibrationOnlyNotSupportedText);
     }
 }
 
@@ -130,18 +132,19 @@ void GameController::VibrationButtonTapped() {
         return;
     }
     // The press first: switching vibration off still gives the press's pulse.
-    AnimateButton(RectOf(*vibrationButton), true);
+    AnimateButton(RectOf(*hud.vibrationButton), true);
     _vibrationOn = !_vibrationOn;
-    AnimateToggle(_vibrationOn, *vibrationButton, *vibrationButtonToggle, *vibrationToggleText);
+    AnimateToggle(_vibrationOn, *hud.vibrationButton, *hud.vibrationButtonToggle, *hud.vibrationToggleText);
 }
 
 void GameController::VibrationOnlyButtonTapped() {
     if (_buttonAnimating) {
         return;
     }
-    AnimateButton(RectOf(*vibrationOnlyButton), true);
+    AnimateButton(RectOf(*hud.vibrationOnlyButton), true);
     _vibrationOn = !_vibrationOn;
-    AnimateToggle(_vibrationOn, *vibrationOnlyButton, *vibrationOnlyButtonToggle, *vibrationOnlyToggleText);
+    AnimateToggle(_vibrationOn, *hud.vibrationOnlyButton, *hud.vibrationOnlyButtonToggle,
+                  *hud.vibrationOnlyToggleText);
 }
 
 void GameController::SoundButtonTapped() {
@@ -149,8 +152,8 @@ void GameController::SoundButtonTapped() {
         return;
     }
     _soundOn = !_soundOn;
-    AnimateButton(RectOf(*soundButton), true);
-    AnimateToggle(_soundOn, *soundButton, *soundButtonToggle, *soundToggleText);
+    AnimateButton(RectOf(*hud.soundButton), true);
+    AnimateToggle(_soundOn, *hud.soundButton, *hud.soundButtonToggle, *hud.soundToggleText);
 }
 
 void GameController::MusicButtonTapped() {
@@ -161,38 +164,38 @@ void GameController::MusicButtonTapped() {
     if (AudioController::Instance != nullptr) {
         AudioController::Instance->SetMusic();
     }
-    AnimateButton(RectOf(*musicButton), true);
-    AnimateToggle(_musicOn, *musicButton, *musicButtonToggle, *musicToggleText);
+    AnimateButton(RectOf(*hud.musicButton), true);
+    AnimateToggle(_musicOn, *hud.musicButton, *hud.musicButtonToggle, *hud.musicToggleText);
 }
 
 void GameController::SettingsButtonTapped() {
     if (_theBall != nullptr) {
         _theBall->PauseBall();
     }
-    AnimateButton(*settingsButton, true);
+    AnimateButton(*hud.settingsButton, true);
     Invoke<&GameController::OpenSettingsPanel>(PressWait);
 }
 
 void GameController::OpenSettingsPanel() {
-    OpenPanel(gameHasSound ? *settingsVibrationSoundPanel : *settingsVibrationOnlyPanel);
+    OpenPanel(gameHasSound ? *hud.settingsVibrationSoundPanel : *hud.settingsVibrationOnlyPanel);
 }
 
 void GameController::CloseSettingsPanelTapped() {
-    AnimateButton(*closeSettingsPanelButton, true);
+    AnimateButton(*hud.closeSettingsPanelButton, true);
     Invoke<&GameController::CloseSettingsPanel>(PressWait);
 }
 
 void GameController::CloseSettingsVibrationOnlyPanelTapped() {
-    AnimateButton(*closeSettingsVibrationOnlyPanelButton, true);
+    AnimateButton(*hud.closeSettingsVibrationOnlyPanelButton, true);
     Invoke<&GameController::CloseSettingsVibrationOnlyPanel>(PressWait);
 }
 
 void GameController::CloseSettingsPanel() {
-    ClosePanel(*settingsVibrationSoundPanel, Callback::Of<&GameController::DisableSettingsPanel>(this));
+    ClosePanel(*hud.settingsVibrationSoundPanel, Callback::Of<&GameController::DisableSettingsPanel>(this));
 }
 
 void GameController::CloseSettingsVibrationOnlyPanel() {
-    ClosePanel(*settingsVibrationOnlyPanel,
+    ClosePanel(*hud.settingsVibrationOnlyPanel,
                Callback::Of<&GameController::DisableSettingsVibrationOnlyPanel>(this));
 }
 
@@ -201,7 +204,7 @@ void GameController::DisableSettingsPanel() {
         _theBall->UnPauseBall();
     }
     _canvasOn = false;
-    Hide(settingsVibrationSoundPanel->GetObject());
+    Hide(hud.settingsVibrationSoundPanel->GetObject());
 }
 
 void GameController::DisableSettingsVibrationOnlyPanel() {
@@ -209,17 +212,17 @@ void GameController::DisableSettingsVibrationOnlyPanel() {
         _theBall->UnPauseBall();
     }
     _canvasOn = false;
-    Hide(settingsVibrationOnlyPanel->GetObject());
+    Hide(hud.settingsVibrationOnlyPanel->GetObject());
 }
 
 void GameController::CannotPause() {
-    On<Platform::Button>(settingsButton->GetObject()).pressable = false;
-    On<Platform::Image>(settingsButton->GetObject()).SetColour(SettingsButtonDimmed);
+    On<Platform::Button>(hud.settingsButton->GetObject()).pressable = false;
+    On<Platform::Image>(hud.settingsButton->GetObject()).SetColour(SettingsButtonDimmed);
 }
 
 void GameController::CanPause() {
-    On<Platform::Button>(settingsButton->GetObject()).pressable = true;
-    On<Platform::Image>(settingsButton->GetObject()).SetColour(SettingsButtonColour);
+    On<Platform::Button>(hud.settingsButton->GetObject()).pressable = true;
+    On<Platform::Image>(hud.settingsButton->GetObject()).SetColour(SettingsButtonColour);
 }
 
 } // namespace Project::Scripts
