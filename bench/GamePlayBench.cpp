@@ -105,8 +105,8 @@ double ResidentMegabytes() {
 
 bool AtServePrompt(GameController* controller) {
     return controller != nullptr && controller->gameState == GameSate::Playing &&
-           controller->firstInteractionButton != nullptr &&
-           controller->firstInteractionButton->IsActiveInHierarchy();
+           controller->hud.firstInteractionButton != nullptr &&
+           controller->hud.firstInteractionButton->IsActiveInHierarchy();
 }
 
 // Game seconds per wall second over whole matches. Beside it, the same game time over the wall time

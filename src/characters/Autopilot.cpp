@@ -44,7 +44,7 @@ float FoldedX(float x, float vx, float seconds) {
 
 // The serve prompt's point on the canvas, when a finger there would press it.
 bool PromptPoint(GameController& controller, Platform::Canvas*& canvas, Platform::Vec2& point) {
-    Platform::Object* prompt = controller.firstInteractionButton;
+    Platform::Object* prompt = controller.hud.firstInteractionButton;
     if (prompt == nullptr || !prompt->IsActiveInHierarchy()) {
         return false;
     }
@@ -137,7 +137,7 @@ void Autopilot::TapServePrompt(GameController& controller, double now) {
     const Platform::TapResult tap =
         _engine->System<Platform::UiSystem>().TapScreen(canvas->CanvasToScreen(point));
     if (tap.outcome == Platform::TapOutcome::Pressed &&
-        &tap.button->GetObject() == controller.firstInteractionButton) {
+        &tap.button->GetObject() == controller.hud.firstInteractionButton) {
         ++_serveTaps;
         _promptSeenAt = -1.0;
     }

@@ -227,7 +227,7 @@ void GameSceneWiring::WireGameController(Platform::Engine& engine, const GameSce
     controller.currencySymbol = settings.currencySymbol;
 
     const HudParts& hud = parts.hud;
-    static_cast<GameControllerHud&>(controller) = static_cast<const GameControllerHud&>(hud);
+    controller.hud = hud; // the references, without the canvas they are drawn on
 
     controller.levels = settings.records->levels;
     controller.referee = parts.arena.referee->GetComponent<Referee>();

@@ -1,11 +1,11 @@
+// Start-up and the saved record, the set-up and the flow of a level, its outcome and the way to the
+// next. GameController.h names the files of the class's other concerns.
 #include "flow/GameController.h"
 
-#include "ball/Ball.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
+#include "flow/GameControllerUi.h"
 #include "flow/Referee.h"
-#include "interface/RewardCoin.h"
-#include "interface/RewardedAdsButton.h"
 #include "interface/ShortScaleString.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
@@ -16,16 +16,12 @@
 #include "platform/core/PoolManager.h"
 #include "platform/core/SafeText.h"
 #include "platform/core/TweenEngine.h"
-#include "platform/services/IHaptics.h"
 #include "platform/services/ISaveStore.h"
 #include "platform/services/Joystick.h"
 #include "platform/services/SaveBatch.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiTweens.h"
-#include "presentation/AudioController.h"
 #include "presentation/CameraController.h"
 #include "presentation/DragTut.h"
 #include "presentation/TutorialHand.h"
@@ -49,20 +45,45 @@ using Platform::Object;
 using Platform::Rgba8;
 using Platform::UiTweens;
 using Platform::Vec3;
-using Platform::Vec4;
+using namespace GameControllerUi;
 
 GameController* GameController::Instance = nullptr;
 
 namespace {
 
-const Vec4 Green{0.0f, 1.0f, 0.0f, 1.0f};
-const Vec4 Red{1.0f, 0.0f, 0.0f, 1.0f};
+// The serve prompt: it fades in, then pulses between a little under and its full size.
+constexpr struct ServePromptTiming {
+    float spawnDelay = 0.25f;     // the tap hand or the drag prompt, the crowd, the joystick's release
+    float fadeTime = 0.2f;        // in at a set-up or a round, out at the serve
+    float levelDelay = 0.5f;      // a level's first prompt waits for the fade from dark
+    float pulseFrom = 0.95f;      // scale
+    float pulseTime = 0.4f;       // a pass of the pulse, up or down
+    float roundShrinkTime = 0.2f; // a round's prompt shrinks to pulseFrom before it pulses
+} ServePrompt;
 
-constexpr std::string_view LevelsBarPrefix = "MATCH ";
-constexpr std::string_view LevelsBarFinal = " - FINAL";
-// The levels bar's text at its longest: any match number, then the final's mark.
-constexpr size_t LevelsBarTextRoom =
-    LevelsBarPrefix.size() + std::numeric_limits<int32_t>::digits10 + 2 + LevelsBarFinal.size();
+// The levels bar, its backdrop and the coin counter shrink away once the serve is on.
+constexpr struct HudExitTiming {
+    float delay = 0.35f;
+    float time = 0.25f;
+} HudExit;
+
+// Where the prompts stand on the player's side of the court, and how they face the camera.
+constexpr Vec3 TapHandPosition{0.0f, 3.0f, 10.25f};
+constexpr Vec3 TapHandAngles{65.0f, 0.0f, 0.0f};
+constexpr Vec3 DragTutPosition{0.0f, 2.2f, 10.37f};
+constexpr Vec3 DragTutAngles{-90.0f, 0.0f, 0.0f};
+
+// The fade image over the whole view.
+constexpr struct FadeTiming {
+    float inDelay = 0.15f; // to dark, then the next level is set up
+    float inTime = 0.45f;
+    float outDelay = 0.2f; // from dark at a set-up
+    float outTime = 0.25f;
+    float reloadTime = 0.2f; // to dark, then the scene loads again
+} Fade;
+
+// Behind the all-levels-completed panel.
+const Platform::Vec4 AllLevelsCompletedBackdrop = Rgba8(60, 60, 60, 255);
 
 // The coin count as culture-neutral text: 15 significant digits, as the invariant general format
 // writes them (a whole number without a fraction, an exponent written "E+20"), or the shortest text
@@ -104,27 +125,6 @@ double ParseCurrency(std::string_view text) {
     }
     return value;
 }
-
-void Show(Object& object) {
-    object.SetActive(true);
-}
-
-void Hide(Object& object) {
-    object.SetActive(false);
-}
-
-// The levels bar's look for each match of a group, by its index 1 to 5.
-struct MarkerLayout {
-    float x;
-    bool bonus;
-};
-constexpr std::array<MarkerLayout, 5> MarkerLayouts = {{
-    {-218.0f, false},
-    {-108.0f, false},
-    {0.0f, false},
-    {110.0f, false},
-    {220.0f, true},
-}};
 
 } // namespace
 
@@ -169,10 +169,10 @@ void GameController::OnCreate() {
     MakeInstance();
     ApplyResetMode();
     InitializeOrLoadData();
-    Show(fadeImage->GetObject());
+    Show(hud.fadeImage->GetObject());
     // Each level's set-up writes the text in place; a final past match 9 needs more than a short
     // string holds.
-    levelsBarLevelText->text.reserve(LevelsBarTextRoom);
+    hud.levelsBarLevelText->text.reserve(LevelsBarTextRoom);
 }
 
 void GameController::MakeInstance() {
@@ -277,8 +277,8 @@ void GameController::SetupLevel() {
         _level = 0;
     }
     if (MaxLevelReached()) {
-        Show(fadeImage->GetObject());
-        fadeImage->SetColour(Rgba8(60, 60, 60, 255));
+        Show(hud.fadeImage->GetObject());
+        hud.fadeImage->SetColour(AllLevelsCompletedBackdrop);
         OpenAllLevelsCompletedUi();
         return;
     }
@@ -287,23 +287,25 @@ void GameController::SetupLevel() {
         theCameraController->ResetCamera();
     }
     LevelsBarTween(CurrentLevel().index);
-    Invoke<&GameController::DisableJoystick>(0.25f);
-    Invoke<&GameController::SpawnVisitors>(0.25f);
+    Invoke<&GameController::DisableJoystick>(ServePrompt.spawnDelay);
+    Invoke<&GameController::SpawnVisitors>(ServePrompt.spawnDelay);
     _playerServing = true;
     if (CurrentLevel().isTutorial) {
-        Invoke<&GameController::SpawnDragTut>(0.25f);
+        Invoke<&GameController::SpawnDragTut>(ServePrompt.spawnDelay);
     } else {
-        Invoke<&GameController::SpawnTutHand>(0.25f);
-        tapToServeText->text = "TAP TO SERVE";
-        Object& prompt = tapToServeText->GetObject();
+        Invoke<&GameController::SpawnTutHand>(ServePrompt.spawnDelay);
+        hud.tapToServeText->text = "TAP TO SERVE";
+        Object& prompt = hud.tapToServeText->GetObject();
         auto& tweens = GetEngine().Tweens();
-        tweens.KillByKey(tapToServeText);
+        tweens.KillByKey(hud.tapToServeText);
         tweens.KillByKey(&prompt);
-        UiTweens::Alpha(*tapToServeText, 1.0f, 0.2f).Delay(0.5f);
-        prompt.SetLocalScale(Vec3(0.95f));
-        tweens.Scale(prompt, 1.0f, 0.4f).Delay(0.5f).Loops(-1, LoopType::Yoyo);
+        UiTweens::Alpha(*hud.tapToServeText, 1.0f, ServePrompt.fadeTime).Delay(ServePrompt.levelDelay);
+        prompt.SetLocalScale(Vec3(ServePrompt.pulseFrom));
+        tweens.Scale(prompt, 1.0f, ServePrompt.pulseTime)
+            .Delay(ServePrompt.levelDelay)
+            .Loops(-1, LoopType::Yoyo);
     }
-    Show(*firstInteractionButton);
+    Show(*hud.firstInteractionButton);
     gameState = GameSate::Playing;
     InitializeLevel();
 }
@@ -342,33 +344,35 @@ void GameController::SpawnVisitors() {
 }
 
 void GameController::SpawnTutHand() {
-    Object* hand = GetEngine().Pools().Get("Generic").Spawn("Tap", Vec3(0.0f, 3.0f, 10.25f),
-                                                            Platform::EulerToQuat({65.0f, 0.0f, 0.0f}));
+    Object* hand = GetEngine().Pools().Get("Generic").Spawn("Tap", TapHandPosition,
+                                                            Platform::EulerToQuat(TapHandAngles));
     _tutHand = hand != nullptr ? hand->GetComponent<TutorialHand>() : nullptr;
 }
 
 void GameController::CanStartNextRound(bool playerServing) {
     _playerServing = playerServing;
-    Invoke<&GameController::SpawnTutHand>(0.25f);
-    tapToServeText->text = playerServing ? "TAP TO SERVE" : "TAP WHEN READY";
-    Object& prompt = tapToServeText->GetObject();
+    Invoke<&GameController::SpawnTutHand>(ServePrompt.spawnDelay);
+    hud.tapToServeText->text = playerServing ? "TAP TO SERVE" : "TAP WHEN READY";
+    Object& prompt = hud.tapToServeText->GetObject();
     auto& tweens = GetEngine().Tweens();
-    tweens.KillByKey(tapToServeText);
+    tweens.KillByKey(hud.tapToServeText);
     tweens.KillByKey(&prompt);
-    UiTweens::Alpha(*tapToServeText, 1.0f, 0.2f);
-    tweens.Scale(prompt, 0.95f, 0.2f)
+    UiTweens::Alpha(*hud.tapToServeText, 1.0f, ServePrompt.fadeTime);
+    tweens.Scale(prompt, ServePrompt.pulseFrom, ServePrompt.roundShrinkTime)
         .OnComplete(Callback::Of<&GameController::EnableFirstInteractionButton>(this));
-    tweens.Scale(prompt, 1.0f, 0.4f).Delay(0.2f).Loops(-1, LoopType::Yoyo);
+    tweens.Scale(prompt, 1.0f, ServePrompt.pulseTime)
+        .Delay(ServePrompt.roundShrinkTime)
+        .Loops(-1, LoopType::Yoyo);
 }
 
 void GameController::EnableFirstInteractionButton() {
-    Show(*firstInteractionButton);
+    Show(*hud.firstInteractionButton);
     joystick->Disable();
 }
 
 void GameController::FirstInteractionButtonTapped() {
     EnableJoystick();
-    Hide(*firstInteractionButton);
+    Hide(*hud.firstInteractionButton);
     FirstInteractionHappened(false);
 }
 
@@ -380,29 +384,29 @@ void GameController::FirstInteractionHappened(bool tut) {
             _tutHand->ScaleDown();
             _tutHand = nullptr;
         }
-        tweens.KillByKey(tapToServeText);
-        tweens.KillByKey(&tapToServeText->GetObject());
-        UiTweens::Alpha(*tapToServeText, 0.0f, 0.2f);
+        tweens.KillByKey(hud.tapToServeText);
+        tweens.KillByKey(&hud.tapToServeText->GetObject());
+        UiTweens::Alpha(*hud.tapToServeText, 0.0f, ServePrompt.fadeTime);
         if (_playerServing) {
             player->ServeAnimation();
         } else {
             opponent->ServeAnimation();
         }
     }
-    tweens.KillByKey(&levelsBarRoot->GetObject());
-    tweens.KillByKey(levelBarsFadeImage);
-    tweens.KillByKey(&currencyCounter->GetObject());
-    tweens.Scale(currencyCounter->GetObject(), 0.0f, 0.25f).Delay(0.35f);
-    UiTweens::Alpha(*levelBarsFadeImage, 0.0f, 0.25f).Delay(0.35f);
-    tweens.Scale(levelsBarRoot->GetObject(), 0.0f, 0.25f).Delay(0.35f);
+    tweens.KillByKey(&hud.levelsBarRoot->GetObject());
+    tweens.KillByKey(hud.levelBarsFadeImage);
+    tweens.KillByKey(&hud.currencyCounter->GetObject());
+    tweens.Scale(hud.currencyCounter->GetObject(), 0.0f, HudExit.time).Delay(HudExit.delay);
+    UiTweens::Alpha(*hud.levelBarsFadeImage, 0.0f, HudExit.time).Delay(HudExit.delay);
+    tweens.Scale(hud.levelsBarRoot->GetObject(), 0.0f, HudExit.time).Delay(HudExit.delay);
 }
 
 void GameController::SpawnDragTut() {
     EnableJoystick();
-    Hide(*firstInteractionButton);
+    Hide(*hud.firstInteractionButton);
     player->PrepareForDragTut();
-    Object* prompt = GetEngine().Pools().Get("Generic").Spawn("DragTut", Vec3(0.0f, 2.2f, 10.37f),
-                                                              Platform::EulerToQuat({-90.0f, 0.0f, 0.0f}));
+    Object* prompt = GetEngine().Pools().Get("Generic").Spawn("DragTut", DragTutPosition,
+                                                              Platform::EulerToQuat(DragTutAngles));
     _dragTut = prompt != nullptr ? prompt->GetComponent<DragTut>() : nullptr;
 }
 
@@ -457,19 +461,19 @@ void GameController::LevelExit() {
 }
 
 void GameController::FadeIn() {
-    Show(fadeImage->GetObject());
-    UiTweens::Alpha(*fadeImage, 1.0f, 0.45f)
+    Show(hud.fadeImage->GetObject());
+    UiTweens::Alpha(*hud.fadeImage, 1.0f, Fade.inTime)
         .SetEase(Ease::Linear)
-        .Delay(0.15f)
+        .Delay(Fade.inDelay)
         .OnComplete(Callback::Of<&GameController::SetupLevel>(this));
 }
 
 void GameController::FadeOut() {
     _rewardCurrency = 0;
-    Show(fadeImage->GetObject());
-    UiTweens::Alpha(*fadeImage, 0.0f, 0.25f)
+    Show(hud.fadeImage->GetObject());
+    UiTweens::Alpha(*hud.fadeImage, 0.0f, Fade.outTime)
         .SetEase(Ease::Linear)
-        .Delay(0.2f)
+        .Delay(Fade.outDelay)
         .OnComplete(Callback::Of<&GameController::FadeImageOff>(this));
 }
 
@@ -478,18 +482,18 @@ void GameController::FadeImageOff() {
 }
 
 void GameController::DisableFadeImage() {
-    Hide(fadeImage->GetObject());
+    Hide(hud.fadeImage->GetObject());
 }
 
 void GameController::OpenAllLevelsCompletedUi() {
     Platform::Log::Info("Open All Levels Completed Panel");
     DisableJoystick();
-    OpenPanel(*levelCompletedPanel);
+    OpenPanel(*hud.levelCompletedPanel);
 }
 
 void GameController::LevelCompletedResetTapped() {
-    AnimateButton(*levelCompletedResetButton, false);
-    Invoke<&GameController::EraseAllData>(0.2f);
+    AnimateButton(*hud.levelCompletedResetButton, false);
+    Invoke<&GameController::EraseAllData>(PressWait);
 }
 
 void GameController::EraseAllData() {
@@ -502,8 +506,8 @@ void GameController::ReloadGame(bool eraseData) {
     } else {
         SaveData();
     }
-    Show(fadeImage->GetObject());
-    UiTweens::Alpha(*fadeImage, 1.0f, 0.2f)
+    Show(hud.fadeImage->GetObject());
+    UiTweens::Alpha(*hud.fadeImage, 1.0f, Fade.reloadTime)
         .SetEase(Ease::Linear)
         .OnComplete(Callback::Of<&GameController::LoadGame>(this));
 }
@@ -531,662 +535,6 @@ void GameController::ClearBall() {
 
 bool GameController::GetCanvasOn() const {
     return _canvasOn;
-}
-
-// ---- Haptics ----
-
-void GameController::LightVibration() {
-    if (_vibrationOn && _vibrationSupported) {
-        _haptics->LightImpact();
-    }
-}
-
-void GameController::MediumVibration() {
-    if (_vibrationOn && _vibrationSupported) {
-        _haptics->MediumImpact();
-    }
-}
-
-void GameController::HeavyVibration() {
-    if (_vibrationOn && _vibrationSupported) {
-        _haptics->HeavyImpact();
-    }
-}
-
-void GameController::MovementVibration(float intensity, float sharpness) {
-    if (_vibrationOn && _vibrationSupported) {
-        _haptics->Transient(intensity, sharpness);
-    }
-}
-
-void GameController::ButtonTap() {
-    if (_vibrationOn && _vibrationSupported) {
-        LightVibration();
-    }
-}
-
-void GameController::SetVibrationIntensity(float intensity) {
-    _vibrationIntensity = std::clamp(intensity, 0.1f, 1.0f);
-}
-
-void GameController::SetVibrationSharpness(float sharpness) {
-    _vibrationSharpness = std::clamp(sharpness, 0.1f, 1.0f);
-}
-
-// The game's support flag comes from the saved record instead.
-bool GameController::VibrationSupported() {
-    return true;
-}
-
-// ---- Levels bar ----
-
-void GameController::LevelsBarTween(int levelIndex) {
-    auto& tweens = GetEngine().Tweens();
-    FadeOut();
-    Object& counter = currencyCounter->GetObject();
-    counter.SetLocalScale(Vec3(0.0f));
-    tweens.Scale(counter, 0.7f, 0.2f).Delay(0.7f);
-    Object& bar = levelsBarRoot->GetObject();
-    bar.SetLocalScale(Vec3(0.0f));
-    tweens.Scale(bar, 1.0f, 0.2f).Delay(0.7f);
-    _currentLevelIndex = levelIndex;
-    levelBarsFadeImage->SetColour(Vec4(0.0f));
-    UiTweens::Alpha(*levelBarsFadeImage, 0.2f, 0.2f).Delay(0.7f);
-    Object& marker = levelsBarCurrentLevelIndicator->GetObject();
-    tweens.KillByKey(&marker);
-    marker.SetLocalScale({0.45f, 0.45f, 0.0f});
-    std::string& levelText = levelsBarLevelText->text;
-    levelText.assign(LevelsBarPrefix).append(std::to_string(static_cast<int64_t>(_level) + 1));
-    if (_currentLevelIndex == 5) {
-        levelText.append(LevelsBarFinal);
-    }
-
-    // An index outside the group leaves the markers as the previous set-up left them.
-    if (levelIndex >= 1 && levelIndex <= static_cast<int>(MarkerLayouts.size())) {
-        const MarkerLayout& layout = MarkerLayouts[static_cast<size_t>(levelIndex - 1)];
-        for (size_t i = 0; i < completedIndicators.size(); ++i) {
-            bool shown = static_cast<int>(i) < levelIndex - 1;
-            completedIndicators[i]->GetObject().SetLocalScale(shown ? Vec3(0.22f, 0.22f, 0.0f) : Vec3(0.0f));
-        }
-        levelsBarCurrentLevelIndicator->SetAnchoredPosition({layout.x, 0.0f});
-        auto* image = marker.GetComponent<Platform::Image>();
-        image->sprite = layout.bonus ? levelsBarIndicatorBonusSprite : levelsBarIndicatorNormalSprite;
-        image->SetColour(layout.bonus ? Rgba8(255, 255, 255, 255) : Rgba8(71, 166, 255, 255));
-    }
-    tweens.Scale(marker, 0.36f, 0.65f).Loops(-1, LoopType::Yoyo);
-}
-
-void GameController::LevelsBarWinTween() {
-    auto& tweens = GetEngine().Tweens();
-    tweens.Scale(levelBarBackground->GetObject(), 0.0f, 0.2f).Delay(0.2f);
-    tweens.Scale(levelsBarRoot->GetObject(), 1.0f, 0.2f).Delay(0.7f);
-    tweens.Scale(currencyCounter->GetObject(), 0.7f, 0.2f).Delay(0.7f);
-    UiTweens::Alpha(*levelBarsFadeImage, 0.2f, 0.2f).Delay(0.7f);
-    Object& marker = levelsBarCurrentLevelIndicator->GetObject();
-    tweens.KillByKey(&marker);
-    tweens.Scale(marker, 0.0f, 0.15f).Delay(1.0f);
-    // A record whose index is outside its group has no completed marker to grow.
-    size_t completed = static_cast<size_t>(_currentLevelIndex - 1);
-    if (_currentLevelIndex < 1 || completed >= completedIndicators.size()) {
-        return;
-    }
-    Object& done = completedIndicators[completed]->GetObject();
-    tweens.Scale(done, 0.22f, 0.15f).Delay(1.15f);
-    tweens.Scale(done, 0.28f, 0.2f).Loops(2, LoopType::Yoyo).Delay(1.3f);
-    tweens.LocalRotate(done, Vec3(0.0f, 0.0f, 8.0f), 0.2f).Loops(2, LoopType::Yoyo).Delay(1.3f);
-}
-
-void GameController::LevelsBarLoseTween() {
-    auto& tweens = GetEngine().Tweens();
-    tweens.Scale(levelBarBackground->GetObject(), 0.0f, 0.2f).Delay(0.2f);
-    tweens.Scale(levelsBarRoot->GetObject(), 1.0f, 0.2f).Delay(0.7f);
-    tweens.Scale(currencyCounter->GetObject(), 0.7f, 0.2f).Delay(0.7f);
-    UiTweens::Alpha(*levelBarsFadeImage, 0.2f, 0.2f).Delay(0.7f);
-    levelsBarLevelText->text.assign(LevelsBarPrefix).append(std::to_string(static_cast<int64_t>(_level) + 1));
-}
-
-// ---- Coin counter ----
-
-void GameController::SetCurrencyText() {
-    currencyText->text = ShortScaleString::ParseDouble(_currency, 3, 1000000, true) + currencySymbol;
-}
-
-void GameController::AddCurrency(double amount) {
-    _rewardCurrency -= 1;
-    if (_rewardCurrency == 0) {
-        _payingOut = false;
-        DisableOverUi();
-    }
-    _currency += amount;
-    SetCurrencyText();
-    PulseCurrencyText(Green);
-}
-
-void GameController::RemoveCurrency(double amount) {
-    _currency -= amount;
-    SetCurrencyText();
-    PulseCurrencyText(Red);
-}
-
-void GameController::PulseCurrencyText(Vec4 colour) {
-    if (_currencyTextAnimating) {
-        return;
-    }
-    _currencyTextAnimating = true;
-    GetEngine()
-        .Tweens()
-        .Scale(currencyText->GetObject(), 1.05f, 0.2f)
-        .SetEase(Ease::Linear)
-        .Loops(2, LoopType::Yoyo);
-    UiTweens::Colour(*currencyText, colour, 0.2f)
-        .SetEase(Ease::Linear)
-        .Loops(2, LoopType::Yoyo)
-        .OnComplete(Callback::Of<&GameController::CurrencyTextAnimationFinished>(this));
-}
-
-void GameController::CurrencyTextAnimationFinished() {
-    _currencyTextAnimating = false;
-}
-
-// ---- Level-over screen and panels ----
-
-namespace {
-
-// The look of the level-over screen by the outcome of the match.
-struct LevelOverLook {
-    const char* title;
-    Vec4 barColour;
-    const char* caption;
-    Vec4 buttonColour; // alpha 0: faded in
-    float rockAngle;   // k, degrees
-    float bobY;        // the bar bobs between -430 and here
-    float bobDelay;    // also the first tilt's
-    float rockDelay;
-    float buttonSlideDelay;
-    float buttonFadeDelay;
-};
-const LevelOverLook WonLook{"VICTORY",   Rgba8(83, 255, 76, 255),
-                            "No thanks", Rgba8(255, 140, 56, 0),
-                            3.0f,        -410.0f,
-                            1.0f,        1.15f,
-                            0.85f,       1.35f};
-const LevelOverLook LostLook{
-    "GAME OVER", Rgba8(255, 112, 76, 255), "Retry", Rgba8(83, 185, 255, 0), 2.0f, -420.0f, 0.5f, 0.65f, 0.5f,
-    1.0f};
-
-constexpr float ShownBarY = -430.0f;
-constexpr float ShownNormalButtonY = 150.0f;
-constexpr float ShownDoubleButtonY = 350.0f;
-constexpr float HiddenBarY = 300.0f;
-constexpr float HiddenNormalButtonY = -340.0f;
-constexpr float HiddenDoubleButtonY = -140.0f;
-constexpr float DoubleButtonScale = 1.45f;
-const Vec4 TouchCatcher = Rgba8(60, 60, 60, 0);
-
-Object& ChildOf(const Platform::RectTransform& rect, size_t index) {
-    Object* child = rect.GetObject().GetChild(index);
-    PLATFORM_ASSERT(child != nullptr, "a level-over part lacks one of its children");
-    return *child;
-}
-
-template <class T>
-T& On(Object& object) {
-    T* component = object.GetComponent<T>();
-    PLATFORM_ASSERT(component != nullptr, "a level-over part lacks one of its components");
-    return *component;
-}
-
-Platform::TextLabel& LabelBelow(const Platform::RectTransform& rect) {
-    Platform::TextLabel* label = Platform::FindTextLabel(rect.GetObject());
-    PLATFORM_ASSERT(label != nullptr, "a level-over part lacks its text");
-    return *label;
-}
-
-} // namespace
-
-void GameController::BringLevelOverUi(bool levelCompleted) {
-    auto& tweens = GetEngine().Tweens();
-    Platform::Random& random = GetEngine().random;
-    DisableJoystick();
-    gameState = GameSate::OverUI;
-    const float wobble = random.Range(0, 1) == 0 ? 5.0f : -5.0f;
-
-    _levelCompleted = levelCompleted;
-    _canvasOn = true;
-    _rewardTaken = false;
-    _payingOut = false;
-    On<Platform::Button>(levelOverNormalButton->GetObject()).pressable = false;
-
-    // A record with a negative reward would send no coin, and nothing would close the screen: it
-    // counts as a reward of nothing, which a win pays as one coin.
-    _rewardCurrency = std::max(CurrentLevel().reward, 0);
-    if (_rewardCurrency == 0) {
-        _rewardCurrency = 1;
-    }
-    if (!levelCompleted) {
-        _rewardCurrency /= 3;
-    }
-    Platform::TextLabel& amount = On<Platform::TextLabel>(ChildOf(*levelOverCoinDisplay, 1));
-    amount.text = "+" + std::to_string(_rewardCurrency);
-
-    const LevelOverLook& look = levelCompleted ? WonLook : LostLook;
-    Object& bar = levelOverBar->GetObject();
-    On<Platform::Image>(ChildOf(*levelOverBar, 0)).SetColour(look.barColour);
-    if (AudioController::Instance != nullptr) {
-        if (levelCompleted) {
-            AudioController::Instance->PlayLevelCompletedSound();
-        } else {
-            AudioController::Instance->PlayFailSound();
-        }
-    }
-    Platform::TextLabel& title = LabelBelow(*levelOverBar);
-    title.text = look.title;
-    Platform::TextLabel& caption = LabelBelow(*levelOverNormalButton);
-    caption.text = look.caption;
-
-    const float rock = random.Range(0, 1) == 1 ? -look.rockAngle : look.rockAngle;
-    UiTweens::AnchorPosY(*levelOverBar, look.bobY, 0.6f).Delay(look.bobDelay).Loops(-1, LoopType::Yoyo);
-    tweens.LocalRotate(bar, Vec3(0.0f, 0.0f, -rock), 0.25f).Delay(look.bobDelay);
-    tweens.LocalRotate(bar, Vec3(0.0f, 0.0f, rock), 0.5f).Delay(look.rockDelay).Loops(-1, LoopType::Yoyo);
-    UiTweens::AnchorPosY(*levelOverBar, ShownBarY, 0.5f);
-    tweens.LocalRotate(bar, Vec3(0.0f, 0.0f, wobble), 0.2f).Delay(0.5f).Loops(2, LoopType::Yoyo);
-    tweens.Scale(title.GetObject(), Vec3(1.1f, 0.6f, 0.0f), 0.2f).Delay(0.5f).Loops(2, LoopType::Yoyo);
-
-    if (levelCompleted) {
-        Object& coin = ChildOf(*levelOverCoinDisplay, 2);
-        UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverCoinDisplay, 0)), 0.15f, 0.3f).Delay(0.2f);
-        UiTweens::Alpha(amount, 1.0f, 0.3f).Delay(0.2f);
-        tweens.Scale(coin, 0.95f, 0.3f).Delay(0.2f);
-        tweens.Scale(amount.GetObject(), 1.1f, 0.3f).Delay(0.5f).Loops(2, LoopType::Yoyo);
-        tweens.Scale(coin, 1.1f, 0.3f).Delay(0.5f).Loops(2, LoopType::Yoyo);
-        tweens.LocalRotate(coin, Vec3(0.0f, 0.0f, wobble), 0.3f).Delay(0.5f).Loops(2, LoopType::Yoyo);
-
-        Object& doubleButton = levelOverDoubleButton->GetObject();
-        On<RewardedAdsButton>(doubleButton).Enable();
-        UiTweens::AnchorPosY(*levelOverDoubleButton, ShownDoubleButtonY, 0.5f).Delay(0.5f);
-        tweens.Scale(doubleButton, DoubleButtonScale, 0.2f).Delay(1.0f).Loops(2, LoopType::Yoyo);
-    }
-
-    UiTweens::AnchorPosY(*levelOverNormalButton, ShownNormalButtonY, 0.5f).Delay(look.buttonSlideDelay);
-    Platform::Image& buttonImage = On<Platform::Image>(ChildOf(*levelOverNormalButton, 0));
-    caption.SetColour(Rgba8(255, 255, 255, 0));
-    buttonImage.SetColour(look.buttonColour);
-    UiTweens::Alpha(buttonImage, 1.0f, 0.2f).Delay(look.buttonFadeDelay);
-    UiTweens::Alpha(caption, 1.0f, 0.2f)
-        .Delay(look.buttonFadeDelay)
-        .OnComplete(Callback::Of<&GameController::EnableNormalButton>(this));
-}
-
-void GameController::EnableNormalButton() {
-    On<Platform::Button>(levelOverNormalButton->GetObject()).pressable = true;
-}
-
-void GameController::NoThanksButtonTapped() {
-    // Once per screen: after "Retry" nothing covers it while it slides away, and a second tap would
-    // close the screen again and set the level up twice. The next screen makes it pressable again.
-    On<Platform::Button>(levelOverNormalButton->GetObject()).pressable = false;
-    if (_rewardTaken) {
-        return;
-    }
-    _rewardTaken = _levelCompleted;
-    UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverNormalButton, 0)), 0.0f, 0.2f);
-    UiTweens::Alpha(LabelBelow(*levelOverNormalButton), 0.0f, 0.2f);
-    On<RewardedAdsButton>(levelOverDoubleButton->GetObject()).Disable();
-    AnimateButton(*levelOverNormalButton, true);
-    if (_levelCompleted) {
-        Invoke<&GameController::NoThanksReward>(0.2f);
-    } else {
-        DisableOverUi();
-    }
-}
-
-void GameController::NoThanksReward() {
-    fadeImage->SetColour(TouchCatcher);
-    Show(fadeImage->GetObject());
-    _rewardDelayTime = 0.0f;
-    Reward();
-    if (_levelCompleted) {
-        LevelUp();
-    }
-}
-
-void GameController::DoubleReward() {
-    // A video that ends after the reward was taken, or after the screen closed, pays nothing: the
-    // level would rise twice and the touch catcher below would stay up for good.
-    if (_rewardTaken || !_levelCompleted || gameState != GameSate::OverUI) {
-        return;
-    }
-    _rewardTaken = true;
-    Object& doubleButton = levelOverDoubleButton->GetObject();
-    auto& tweens = GetEngine().Tweens();
-    tweens.KillByKey(&doubleButton);
-    tweens.Scale(doubleButton, DoubleButtonScale, 0.1f);
-    fadeImage->SetColour(TouchCatcher);
-    Show(fadeImage->GetObject());
-    _rewardCurrency = static_cast<int32_t>(
-        std::min<int64_t>(2 * int64_t{_rewardCurrency}, std::numeric_limits<int32_t>::max()));
-    On<Platform::TextLabel>(ChildOf(*levelOverCoinDisplay, 1)).text = "+" + std::to_string(_rewardCurrency);
-    _rewardDelayTime = 0.0f;
-    Reward();
-    if (_levelCompleted) {
-        LevelUp();
-    }
-}
-
-void GameController::Reward() {
-    Object& coin = ChildOf(*levelOverCoinDisplay, 2);
-    UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverCoinDisplay, 0)), 0.0f, 0.1f);
-    GetEngine().Tweens().Scale(coin, 0.0f, 0.1f);
-    UiTweens::Alpha(On<Platform::TextLabel>(ChildOf(*levelOverCoinDisplay, 1)), 0.0f, 0.1f);
-    if (_rewardCurrency <= 0) {
-        return;
-    }
-    Platform::ObjectPool& pool = GetEngine().Pools().Get("Particles");
-    Platform::Random& random = GetEngine().random;
-    // A reward past what can fly is paid at once but for the flying coins, which count up the rest.
-    const int32_t coins = std::min(_rewardCurrency, RewardCoin::MaxFlying);
-    if (coins < _rewardCurrency) {
-        _currency += _rewardCurrency - coins;
-        SetCurrencyText();
-        _rewardCurrency = coins;
-    }
-    _payingOut = true;
-    // Arriving coins count _rewardCurrency down, but none arrives before this loop is done.
-    for (int32_t i = 0; i < coins; ++i) {
-        Object* spawned = pool.Spawn("RewardCoin", currencyCounter->GetObject());
-        PLATFORM_ASSERT(spawned != nullptr, "the Particles pool has no RewardCoin");
-        if (spawned == nullptr) {
-            return;
-        }
-        auto& rect = On<Platform::RectTransform>(*spawned);
-        rect.SetParent(&coin, true);
-        rect.SetAnchoredPosition(
-            {static_cast<float>(random.Range(-450, 449)), static_cast<float>(random.Range(-400, 399))});
-        On<RewardCoin>(*spawned).Reward(*currencyCounter, _rewardDelayTime);
-        _rewardDelayTime = random.Range(0.0f, 0.6f);
-    }
-}
-
-void GameController::DisableOverUi() {
-    auto& tweens = GetEngine().Tweens();
-    gameState = GameSate::Playing;
-    EnableJoystick();
-    _canvasOn = false;
-
-    Object& bar = levelOverBar->GetObject();
-    tweens.KillByKey(&bar);
-    tweens.LocalRotate(bar, Vec3(0.0f), 0.1f);
-    Object& display = levelOverCoinDisplay->GetObject();
-    tweens.KillByKey(&display);
-    tweens.Scale(display, 1.0f, 0.1f);
-    Object& doubleButton = levelOverDoubleButton->GetObject();
-    tweens.KillByKey(&doubleButton);
-    tweens.Scale(doubleButton, DoubleButtonScale, 0.1f);
-
-    UiTweens::AnchorPosY(*levelOverNormalButton, HiddenNormalButtonY, 0.5f);
-    UiTweens::AnchorPosY(*levelOverDoubleButton, HiddenDoubleButtonY, 0.5f);
-    UiTweens::AnchorPosY(*levelOverBar, HiddenBarY, 0.5f);
-
-    UiTweens::Alpha(On<Platform::Image>(ChildOf(*levelOverCoinDisplay, 0)), 0.0f, 0.2f).Delay(0.5f);
-    UiTweens::Alpha(On<Platform::TextLabel>(ChildOf(*levelOverCoinDisplay, 1)), 0.0f, 0.2f).Delay(0.5f);
-    tweens.Scale(ChildOf(*levelOverCoinDisplay, 2), 0.0f, 0.2f)
-        .Delay(0.5f)
-        .OnComplete(Callback::Of<&GameController::FadeIn>(this));
-}
-
-void GameController::OpenPanel(Platform::Image& panel) {
-    DisableJoystick();
-    _canvasOn = true;
-    Show(panel.GetObject());
-    UiTweens::Alpha(panel, 0.45f, 0.1f).SetEase(Ease::Linear);
-    Object& content = *panel.GetObject().GetChild(0);
-    auto& tweens = GetEngine().Tweens();
-    tweens.Scale(content, 1.0f, 0.2f).SetEase(Ease::Linear).Delay(0.1f);
-    // Three passes, not two: the content ends enlarged at 1.1.
-    tweens.Scale(content, 1.1f, 0.05f).SetEase(Ease::Linear).Loops(3, LoopType::Yoyo).Delay(0.3f);
-}
-
-// ---- Settings ----
-
-namespace {
-
-// A toggle's look by its setting.
-struct ToggleLook {
-    Vec4 buttonColour;
-    Vec4 knobColour;
-    Platform::Vec2 knobPosition;
-    const char* labelText;
-    Platform::Vec2 labelPosition;
-    Vec4 labelColour;
-};
-const ToggleLook OnLook{Rgba8(192, 255, 224, 255), Rgba8(55, 255, 155, 255), {-80.0f, 0.0f}, "ON",
-                        {45.0f, -10.5f},           Rgba8(55, 255, 155, 255)};
-const ToggleLook OffLook{Rgba8(255, 206, 194, 255), Rgba8(255, 84, 54, 255), {80.0f, 0.0f}, "OFF",
-                         {-45.0f, -10.5f},          Rgba8(255, 84, 54, 255)};
-constexpr float ToggleTime = 0.12f;
-
-const ToggleLook& LookOf(bool on) {
-    return on ? OnLook : OffLook;
-}
-
-Platform::Image& ImageOf(Platform::Button& button) {
-    return On<Platform::Image>(button.GetObject());
-}
-
-Platform::RectTransform& RectOf(Platform::Component& component) {
-    auto* rect = component.GetObject().GetComponent<Platform::RectTransform>();
-    PLATFORM_ASSERT(rect != nullptr, "a settings widget has no rectangle");
-    return *rect;
-}
-
-Platform::TextLabel& LabelOf(Platform::RectTransform& label) {
-    return On<Platform::TextLabel>(label.GetObject());
-}
-
-void DrawToggle(bool on, Platform::Button& button, Platform::Image& knob, Platform::RectTransform& label) {
-    const ToggleLook& look = LookOf(on);
-    Platform::TextLabel& text = LabelOf(label);
-    text.text = look.labelText;
-    ImageOf(button).SetColour(look.buttonColour);
-    knob.SetColour(look.knobColour);
-    RectOf(knob).SetAnchoredPosition(look.knobPosition);
-    label.SetAnchoredPosition(look.labelPosition);
-    text.SetColour(look.labelColour);
-}
-
-} // namespace
-
-void GameController::SetSettingsDisplay() {
-    if (gameHasSound) {
-        if (_vibrationSupported) {
-            Show(vibrationButton->GetObject());
-            Hide(*vibrationNotSupportedText);
-            if (_vibrationOn) {
-                LightVibration();
-            }
-            DrawToggle(_vibrationOn, *vibrationButton, *vibrationButtonToggle, *vibrationToggleText);
-        } else {
-            Hide(vibrationButton->GetObject());
-            Show(*vibrationNotSupportedText);
-        }
-        Show(soundButton->GetObject());
-        DrawToggle(_soundOn, *soundButton, *soundButtonToggle, *soundToggleText);
-        if (gameHasMusic) {
-            Show(musicButton->GetObject());
-            Hide(*musicComingSoonText);
-            DrawToggle(_musicOn, *musicButton, *musicButtonToggle, *musicToggleText);
-        } else {
-            Hide(musicButton->GetObject());
-            Show(*musicComingSoonText);
-        }
-    } else if (_vibrationSupported) {
-        Show(vibrationOnlyButton->GetObject());
-        Hide(*vibrationOnlyNotSupportedText);
-        if (_vibrationOn) {
-            LightVibration();
-        }
-        DrawToggle(_vibrationOn, *vibrationOnlyButton, *vibrationOnlyButtonToggle, *vibrationOnlyToggleText);
-    } else {
-        Hide(vibrationOnlyButton->GetObject());
-        Show(*vibrationOnlyNotSupportedText);
-    }
-}
-
-void GameController::AnimateToggle(bool on, Platform::Button& button, Platform::Image& knob,
-                                   Platform::RectTransform& label) {
-    const ToggleLook& look = LookOf(on);
-    Platform::TextLabel& text = LabelOf(label);
-    UiTweens::Colour(knob, look.knobColour, ToggleTime).SetEase(Ease::Linear);
-    UiTweens::Colour(ImageOf(button), look.buttonColour, ToggleTime).SetEase(Ease::Linear);
-    UiTweens::AnchorPosX(RectOf(knob), look.knobPosition.x, ToggleTime)
-        .SetEase(Ease::Linear)
-        .OnComplete(Callback::Of<&GameController::SetSettingsDisplay>(this));
-    UiTweens::AnchorPosX(label, look.labelPosition.x, ToggleTime).SetEase(Ease::Linear);
-    // The colour tween writes every lane, so it starts before the blink, which then shows over it.
-    UiTweens::Colour(text, look.labelColour, ToggleTime).SetEase(Ease::Linear);
-    UiTweens::Alpha(text, 0.0f, ToggleTime).SetEase(Ease::Linear).Loops(2, LoopType::Yoyo);
-}
-
-void GameController::VibrationButtonTapped() {
-    if (_buttonAnimating) {
-        return;
-    }
-    // The press first: switching vibration off still gives the press's pulse.
-    AnimateButton(RectOf(*vibrationButton), true);
-    _vibrationOn = !_vibrationOn;
-    AnimateToggle(_vibrationOn, *vibrationButton, *vibrationButtonToggle, *vibrationToggleText);
-}
-
-void GameController::VibrationOnlyButtonTapped() {
-    if (_buttonAnimating) {
-        return;
-    }
-    AnimateButton(RectOf(*vibrationOnlyButton), true);
-    _vibrationOn = !_vibrationOn;
-    AnimateToggle(_vibrationOn, *vibrationOnlyButton, *vibrationOnlyButtonToggle, *vibrationOnlyToggleText);
-}
-
-void GameController::SoundButtonTapped() {
-    if (_buttonAnimating) {
-        return;
-    }
-    _soundOn = !_soundOn;
-    AnimateButton(RectOf(*soundButton), true);
-    AnimateToggle(_soundOn, *soundButton, *soundButtonToggle, *soundToggleText);
-}
-
-void GameController::MusicButtonTapped() {
-    if (_buttonAnimating) {
-        return;
-    }
-    _musicOn = !_musicOn;
-    if (AudioController::Instance != nullptr) {
-        AudioController::Instance->SetMusic();
-    }
-    AnimateButton(RectOf(*musicButton), true);
-    AnimateToggle(_musicOn, *musicButton, *musicButtonToggle, *musicToggleText);
-}
-
-void GameController::SettingsButtonTapped() {
-    if (_theBall != nullptr) {
-        _theBall->PauseBall();
-    }
-    AnimateButton(*settingsButton, true);
-    Invoke<&GameController::OpenSettingsPanel>(0.2f);
-}
-
-void GameController::OpenSettingsPanel() {
-    OpenPanel(gameHasSound ? *settingsVibrationSoundPanel : *settingsVibrationOnlyPanel);
-}
-
-void GameController::CloseSettingsPanelTapped() {
-    AnimateButton(*closeSettingsPanelButton, true);
-    Invoke<&GameController::CloseSettingsPanel>(0.2f);
-}
-
-void GameController::CloseSettingsVibrationOnlyPanelTapped() {
-    AnimateButton(*closeSettingsVibrationOnlyPanelButton, true);
-    Invoke<&GameController::CloseSettingsVibrationOnlyPanel>(0.2f);
-}
-
-void GameController::ClosePanel(Platform::Image& panel, Callback disable) {
-    // While the game waits for the serve tap the joystick stays off.
-    if (!firstInteractionButton->IsActiveSelf()) {
-        EnableJoystick();
-    }
-    GetEngine().Tweens().Scale(*panel.GetObject().GetChild(0), 0.0f, 0.2f).SetEase(Ease::Linear);
-    UiTweens::Alpha(panel, 0.0f, 0.1f).SetEase(Ease::Linear).Delay(0.2f).OnComplete(disable);
-}
-
-void GameController::CloseSettingsPanel() {
-    ClosePanel(*settingsVibrationSoundPanel, Callback::Of<&GameController::DisableSettingsPanel>(this));
-}
-
-void GameController::CloseSettingsVibrationOnlyPanel() {
-    ClosePanel(*settingsVibrationOnlyPanel,
-               Callback::Of<&GameController::DisableSettingsVibrationOnlyPanel>(this));
-}
-
-void GameController::DisableSettingsPanel() {
-    if (_theBall != nullptr) {
-        _theBall->UnPauseBall();
-    }
-    _canvasOn = false;
-    Hide(settingsVibrationSoundPanel->GetObject());
-}
-
-void GameController::DisableSettingsVibrationOnlyPanel() {
-    if (_theBall != nullptr) {
-        _theBall->UnPauseBall();
-    }
-    _canvasOn = false;
-    Hide(settingsVibrationOnlyPanel->GetObject());
-}
-
-void GameController::CannotPause() {
-    On<Platform::Button>(settingsButton->GetObject()).pressable = false;
-    On<Platform::Image>(settingsButton->GetObject()).SetColour(Rgba8(255, 255, 255, 120));
-}
-
-void GameController::CanPause() {
-    On<Platform::Button>(settingsButton->GetObject()).pressable = true;
-    On<Platform::Image>(settingsButton->GetObject()).SetColour(Rgba8(255, 255, 255, 255));
-}
-
-// ---- Button press ----
-
-void GameController::AnimateButton(Platform::RectTransform& buttonTransform, bool useFadeImage) {
-    if (_buttonAnimating) {
-        return;
-    }
-    if (AudioController::Instance != nullptr) {
-        AudioController::Instance->PlayButtonSound();
-    }
-    ButtonTap();
-    if (useFadeImage) {
-        fadeImage->SetColour(Rgba8(60, 60, 60, 0));
-        Show(fadeImage->GetObject());
-    }
-    _buttonAnimating = true;
-    Object& button = buttonTransform.GetObject();
-    Vec3 scale = button.GetLocalScale();
-    float y = buttonTransform.GetAnchoredPosition().y;
-    GetEngine()
-        .Tweens()
-        .Scale(button, scale + scale / 15.0f, 0.12f)
-        .SetEase(Ease::Linear)
-        .Loops(2, LoopType::Yoyo);
-    UiTweens::AnchorPosY(buttonTransform, y - y / 15.0f, 0.12f)
-        .SetEase(Ease::Linear)
-        .Loops(2, LoopType::Yoyo);
-    if (useFadeImage) {
-        Invoke<&GameController::ButtonFinishedAnimating>(0.2f);
-    }
-}
-
-void GameController::ButtonFinishedAnimating() {
-    DisableFadeImage();
-    _buttonAnimating = false;
 }
 
 } // namespace Project::Scripts

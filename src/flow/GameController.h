@@ -5,6 +5,11 @@
 // panels, the press animation of every button and the haptic pulses. Every other object reaches it through
 // Instance.
 //
+// Its definitions are spread by concern: GameController.cpp (start-up, the saved record and the flow
+// of a level), GameControllerLevelsBar.cpp, GameControllerCoins.cpp, GameControllerLevelOver.cpp (the
+// level-over screen and its payout), GameControllerSettings.cpp, GameControllerButtons.cpp (presses
+// and panels) and GameControllerHaptics.cpp.
+//
 // It wakes after every other component of its scene: dressing the characters at the first set-up
 // uses materials that they load at their own creation. The save store and the haptics are the
 // device's, handed in by whoever builds the scene.
@@ -41,7 +46,7 @@ class Referee;
 class TutorialHand;
 class VisitorController;
 
-class GameController final : public Platform::Component, public GameControllerHud {
+class GameController final : public Platform::Component {
 public:
     static constexpr int32_t MinDifficulty = 0;
     static constexpr int32_t MaxDifficulty = 10;
@@ -54,7 +59,8 @@ public:
     GameController(Platform::ISaveStore& saveStore, Platform::IHaptics& haptics);
     ~GameController() override;
 
-    // Authored with the scene (the user-interface references are GameControllerHud's).
+    // Authored with the scene.
+    GameControllerHud hud;                         // the references into the user interface
     std::string sceneToLoad;                       // the scene LoadGame loads: the game's own
     DataResetMode resetMode = DataResetMode::None; // applied to the save store at start-up
     int32_t debugLevel = 0;                        // 1-based level that AllButLevel writes

@@ -1,6 +1,6 @@
 #pragma once
 // The game controller's user-interface references: the coin count, the levels bar, the settings
-// panels and their toggles, the level-over screen. The controller holds them under these names, and
+// panels and their toggles, the level-over screen. The controller holds them as its member hud, and
 // the scene's builders fill one of these before they hand it over whole.
 
 #include "platform/ui/SpriteShape.h"

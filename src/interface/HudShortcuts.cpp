@@ -30,19 +30,19 @@ void HudShortcuts::TapAsAFinger(const Platform::Object& buttonObject) {
 }
 
 void HudShortcuts::Serve() {
-    if (controller != nullptr && controller->firstInteractionButton != nullptr) {
-        TapAsAFinger(*controller->firstInteractionButton);
+    if (controller != nullptr && controller->hud.firstInteractionButton != nullptr) {
+        TapAsAFinger(*controller->hud.firstInteractionButton);
     }
 }
 
 void HudShortcuts::Continue() {
-    if (controller != nullptr && controller->levelOverNormalButton != nullptr) {
-        TapAsAFinger(controller->levelOverNormalButton->GetObject());
+    if (controller != nullptr && controller->hud.levelOverNormalButton != nullptr) {
+        TapAsAFinger(controller->hud.levelOverNormalButton->GetObject());
     }
 }
 
 void HudShortcuts::ToggleSettings() {
-    if (controller == nullptr || controller->settingsButton == nullptr) {
+    if (controller == nullptr || controller->hud.settingsButton == nullptr) {
         return;
     }
     struct Panel {
@@ -50,15 +50,15 @@ void HudShortcuts::ToggleSettings() {
         Platform::RectTransform* close;
     };
     const Panel panels[] = {
-        {controller->settingsVibrationSoundPanel, controller->closeSettingsPanelButton},
-        {controller->settingsVibrationOnlyPanel, controller->closeSettingsVibrationOnlyPanelButton}};
+        {controller->hud.settingsVibrationSoundPanel, controller->hud.closeSettingsPanelButton},
+        {controller->hud.settingsVibrationOnlyPanel, controller->hud.closeSettingsVibrationOnlyPanelButton}};
     for (const Panel& open : panels) {
         if (open.panel != nullptr && open.close != nullptr && open.panel->GetObject().IsActiveInHierarchy()) {
             TapAsAFinger(open.close->GetObject());
             return;
         }
     }
-    TapAsAFinger(controller->settingsButton->GetObject());
+    TapAsAFinger(controller->hud.settingsButton->GetObject());
 }
 
 } // namespace Project::Scripts

@@ -44,8 +44,8 @@ ScriptEventWatch::Sample ScriptEventWatch::Take(GameController* controller) {
     sample.ballDown = ball == nullptr || !ball->GetObject().IsActiveInHierarchy() || ball->BallPaused();
     sample.gameState = controller->gameState;
     sample.servePrompt = Autopilot::ServePromptTappable(*controller);
-    sample.allLevelsCompleted = controller->levelCompletedPanel != nullptr &&
-                                controller->levelCompletedPanel->GetObject().IsActiveInHierarchy();
+    sample.allLevelsCompleted = controller->hud.levelCompletedPanel != nullptr &&
+                                controller->hud.levelCompletedPanel->GetObject().IsActiveInHierarchy();
     return sample;
 }
 

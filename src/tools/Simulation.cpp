@@ -194,8 +194,8 @@ bool Simulation::WaitForMatchStart(double timeoutSeconds) {
     while (GameSeconds() < deadline) {
         GameController* controller = _session->Controller();
         if (controller != nullptr && controller->gameState == GameSate::Playing &&
-            controller->firstInteractionButton != nullptr &&
-            controller->firstInteractionButton->IsActiveInHierarchy()) {
+            controller->hud.firstInteractionButton != nullptr &&
+            controller->hud.firstInteractionButton->IsActiveInHierarchy()) {
             return true;
         }
         Step();
@@ -220,13 +220,13 @@ void Simulation::LeaveLevelOver(std::optional<int32_t> difficulty, Match& match)
             match.stuckReason = "the level-over screen never closed";
             return;
         }
-        TapButton(controller->levelOverNormalButton);
+        TapButton(controller->hud.levelOverNormalButton);
         Step();
     }
     // Past the last level the game offers a fresh start instead of a match.
     if (controller->MaxLevelReached()) {
-        if (!StepUntilReloaded(deadline,
-                               [this] { TapButton(_session->Controller()->levelCompletedResetButton); })) {
+        if (!StepUntilReloaded(
+                deadline, [this] { TapButton(_session->Controller()->hud.levelCompletedResetButton); })) {
             match.stuck = true;
             match.stuckReason = "the all-levels-completed panel never reset the game";
             return;

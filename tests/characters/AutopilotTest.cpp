@@ -52,7 +52,7 @@ TEST(Autopilot, TapsTheServePromptOnceItCanAfterItsReactionTime) {
         const double shown = court.engine.time.unscaledTime;
         ASSERT_TRUE(court.RunUntil([&] { return pilot.ServeTaps() == 1; }, 3.0));
         EXPECT_NEAR(court.engine.time.unscaledTime - shown, pilot.ReactionSeconds(), 2.0 / 60.0);
-        EXPECT_FALSE(controller.firstInteractionButton->IsActiveSelf());
+        EXPECT_FALSE(controller.hud.firstInteractionButton->IsActiveSelf());
         EXPECT_EQ(controller.player->GetState(), PlayerState::Serve) << "the tap started the serve";
         court.loop.RunFor(1.0);
         EXPECT_EQ(pilot.ServeTaps(), 1) << "nothing more to tap";

@@ -285,7 +285,7 @@ TEST_F(OpponentRally, TheWalkBackEndsAtTheStartPositionAndOnlyTheServerAsksForTh
         SCOPED_TRACE(serving ? "serving next" : "receiving next");
         Seconds(0.5);
         opponent->PlayerServeFinished();
-        Platform::TextLabel& prompt = *GameController::Instance->tapToServeText;
+        Platform::TextLabel& prompt = *GameController::Instance->hud.tapToServeText;
         prompt.text = "";
         Root().SetPosition({2.0f, 0.037f, -1.0f});
         opponent->MoveToStartPos(serving);

@@ -64,147 +64,147 @@ const Component* Of(const Object* object) {
 const Field Fields[] = {
     {"currencyText",
      [](const GameController& c) {
-         return c.currencyText;
+         return c.hud.currencyText;
      }},
     {"levelsBarLevelText",
      [](const GameController& c) {
-         return c.levelsBarLevelText;
+         return c.hud.levelsBarLevelText;
      }},
     {"tapToServeText",
      [](const GameController& c) {
-         return c.tapToServeText;
+         return c.hud.tapToServeText;
      }},
     {"settingsVibrationOnlyPanel",
      [](const GameController& c) {
-         return c.settingsVibrationOnlyPanel;
+         return c.hud.settingsVibrationOnlyPanel;
      }},
     {"settingsVibrationSoundPanel",
      [](const GameController& c) {
-         return c.settingsVibrationSoundPanel;
+         return c.hud.settingsVibrationSoundPanel;
      }},
     {"levelCompletedPanel",
      [](const GameController& c) {
-         return c.levelCompletedPanel;
+         return c.hud.levelCompletedPanel;
      }},
     {"vibrationOnlyButtonToggle",
      [](const GameController& c) {
-         return c.vibrationOnlyButtonToggle;
+         return c.hud.vibrationOnlyButtonToggle;
      }},
     {"vibrationButtonToggle",
      [](const GameController& c) {
-         return c.vibrationButtonToggle;
+         return c.hud.vibrationButtonToggle;
      }},
     {"soundButtonToggle",
      [](const GameController& c) {
-         return c.soundButtonToggle;
+         return c.hud.soundButtonToggle;
      }},
     {"musicButtonToggle",
      [](const GameController& c) {
-         return c.musicButtonToggle;
+         return c.hud.musicButtonToggle;
      }},
     {"levelBarsFadeImage",
      [](const GameController& c) {
-         return c.levelBarsFadeImage;
+         return c.hud.levelBarsFadeImage;
      }},
     {"fadeImage",
      [](const GameController& c) {
-         return c.fadeImage;
+         return c.hud.fadeImage;
      }},
     {"vibrationOnlyButton",
      [](const GameController& c) {
-         return c.vibrationOnlyButton;
+         return c.hud.vibrationOnlyButton;
      }},
     {"vibrationButton",
      [](const GameController& c) {
-         return c.vibrationButton;
+         return c.hud.vibrationButton;
      }},
     {"soundButton",
      [](const GameController& c) {
-         return c.soundButton;
+         return c.hud.soundButton;
      }},
     {"musicButton",
      [](const GameController& c) {
-         return c.musicButton;
+         return c.hud.musicButton;
      }},
     {"vibrationOnlyNotSupportedText",
      [](const GameController& c) {
-         return Of(c.vibrationOnlyNotSupportedText);
+         return Of(c.hud.vibrationOnlyNotSupportedText);
      }},
     {"vibrationNotSupportedText",
      [](const GameController& c) {
-         return Of(c.vibrationNotSupportedText);
+         return Of(c.hud.vibrationNotSupportedText);
      }},
     {"musicComingSoonText",
      [](const GameController& c) {
-         return Of(c.musicComingSoonText);
+         return Of(c.hud.musicComingSoonText);
      }},
     {"firstInteractionButton",
      [](const GameController& c) {
-         return Of(c.firstInteractionButton);
+         return Of(c.hud.firstInteractionButton);
      }},
     {"levelBarBackground",
      [](const GameController& c) {
-         return c.levelBarBackground;
+         return c.hud.levelBarBackground;
      }},
     {"levelsBarRoot",
      [](const GameController& c) {
-         return c.levelsBarRoot;
+         return c.hud.levelsBarRoot;
      }},
     {"levelsBarCurrentLevelIndicator",
      [](const GameController& c) {
-         return c.levelsBarCurrentLevelIndicator;
+         return c.hud.levelsBarCurrentLevelIndicator;
      }},
     {"currencyCounter",
      [](const GameController& c) {
-         return c.currencyCounter;
+         return c.hud.currencyCounter;
      }},
     {"soundToggleText",
      [](const GameController& c) {
-         return c.soundToggleText;
+         return c.hud.soundToggleText;
      }},
     {"musicToggleText",
      [](const GameController& c) {
-         return c.musicToggleText;
+         return c.hud.musicToggleText;
      }},
     {"vibrationToggleText",
      [](const GameController& c) {
-         return c.vibrationToggleText;
+         return c.hud.vibrationToggleText;
      }},
     {"vibrationOnlyToggleText",
      [](const GameController& c) {
-         return c.vibrationOnlyToggleText;
+         return c.hud.vibrationOnlyToggleText;
      }},
     {"settingsButton",
      [](const GameController& c) {
-         return c.settingsButton;
+         return c.hud.settingsButton;
      }},
     {"closeSettingsVibrationOnlyPanelButton",
      [](const GameController& c) {
-         return c.closeSettingsVibrationOnlyPanelButton;
+         return c.hud.closeSettingsVibrationOnlyPanelButton;
      }},
     {"closeSettingsPanelButton",
      [](const GameController& c) {
-         return c.closeSettingsPanelButton;
+         return c.hud.closeSettingsPanelButton;
      }},
     {"levelCompletedResetButton",
      [](const GameController& c) {
-         return c.levelCompletedResetButton;
+         return c.hud.levelCompletedResetButton;
      }},
     {"levelOverCoinDisplay",
      [](const GameController& c) {
-         return c.levelOverCoinDisplay;
+         return c.hud.levelOverCoinDisplay;
      }},
     {"levelOverBar",
      [](const GameController& c) {
-         return c.levelOverBar;
+         return c.hud.levelOverBar;
      }},
     {"levelOverDoubleButton",
      [](const GameController& c) {
-         return c.levelOverDoubleButton;
+         return c.hud.levelOverDoubleButton;
      }},
     {"levelOverNormalButton",
      [](const GameController& c) {
-         return c.levelOverNormalButton;
+         return c.hud.levelOverNormalButton;
      }},
 };
 
@@ -224,12 +224,12 @@ TEST_F(GameSceneUi, EveryUiFieldIsSetOnTheCanvasUnderItsName) {
         objects.insert(&object);
     }
     EXPECT_EQ(objects.size(), std::size(Fields));
-    ASSERT_EQ(controller->completedIndicators.size(), 5u);
-    for (const RectTransform* marker : controller->completedIndicators) {
+    ASSERT_EQ(controller->hud.completedIndicators.size(), 5u);
+    for (const RectTransform* marker : controller->hud.completedIndicators) {
         ASSERT_NE(marker, nullptr);
-        EXPECT_TRUE(marker->GetObject().IsChildOf(controller->levelsBarRoot->GetObject()));
+        EXPECT_TRUE(marker->GetObject().IsChildOf(controller->hud.levelsBarRoot->GetObject()));
     }
-    EXPECT_NE(controller->levelsBarIndicatorBonusSprite, controller->levelsBarIndicatorNormalSprite);
+    EXPECT_NE(controller->hud.levelsBarIndicatorBonusSprite, controller->hud.levelsBarIndicatorNormalSprite);
     EXPECT_NE(controller->joystick, nullptr);
 }
 
@@ -258,21 +258,21 @@ TEST_F(GameSceneUi, OnATallPhoneTheHudKeepsToItsEdgesAndTheShownScreenToItsPlace
         return corners[0].y;
     };
     // The settings button and the levels bar hang from the top edge as they do on the reference.
-    EXPECT_NEAR(top(*controller->settingsButton), half.y - 40.0f, 1.0f);
-    EXPECT_NEAR(controller->levelsBarRoot->GetCanvasCentre().y, half.y - 360.0f, 1.0f);
-    EXPECT_NEAR(controller->currencyCounter->GetCanvasCentre().x,
-                half.x + controller->currencyCounter->GetAnchoredPosition().x, 1.0f);
-    EXPECT_LT(controller->currencyCounter->GetAnchoredPosition().x, 0.0f);
+    EXPECT_NEAR(top(*controller->hud.settingsButton), half.y - 40.0f, 1.0f);
+    EXPECT_NEAR(controller->hud.levelsBarRoot->GetCanvasCentre().y, half.y - 360.0f, 1.0f);
+    EXPECT_NEAR(controller->hud.currencyCounter->GetCanvasCentre().x,
+                half.x + controller->hud.currencyCounter->GetAnchoredPosition().x, 1.0f);
+    EXPECT_LT(controller->hud.currencyCounter->GetAnchoredPosition().x, 0.0f);
     // The level-over parts, moved to their shown places, sit that far from their own edges.
-    controller->levelOverBar->SetAnchoredY(-430.0f);
-    controller->levelOverNormalButton->SetAnchoredY(150.0f);
+    controller->hud.levelOverBar->SetAnchoredY(-430.0f);
+    controller->hud.levelOverNormalButton->SetAnchoredY(150.0f);
     // The bar hangs its top edge a little below its anchored place.
-    EXPECT_NEAR(top(*controller->levelOverBar), half.y - 430.0f - PanelsBuilder::TitleBarDrop, 1.0f);
-    EXPECT_NEAR(controller->levelOverNormalButton->GetCanvasCentre().y, -half.y + 150.0f, 1.0f);
-    EXPECT_GT(bottom(*controller->levelOverNormalButton), -half.y);
+    EXPECT_NEAR(top(*controller->hud.levelOverBar), half.y - 430.0f - PanelsBuilder::TitleBarDrop, 1.0f);
+    EXPECT_NEAR(controller->hud.levelOverNormalButton->GetCanvasCentre().y, -half.y + 150.0f, 1.0f);
+    EXPECT_GT(bottom(*controller->hud.levelOverNormalButton), -half.y);
     // Full-screen images cover the whole taller canvas, so the fade still hides everything.
     Vec2 corners[4];
-    controller->fadeImage->GetRectTransform()->GetCanvasCorners(corners);
+    controller->hud.fadeImage->GetRectTransform()->GetCanvasCorners(corners);
     EXPECT_NEAR(corners[0].x, -half.x, 1e-2f);
     EXPECT_NEAR(corners[0].y, -half.y, 1e-2f);
     EXPECT_NEAR(corners[2].x, half.x, 1e-2f);
@@ -297,8 +297,8 @@ TEST_F(GameSceneUi, TheCoinCounterKeepsTheLongestCountsWhollyOnTheScreen) {
         counts.push_back(-999.999 * std::pow(1000.0, symbol + 1));
     }
     constexpr float ShownScale = 0.7f; // where the levels bar's tweens bring the counter
-    TextLabel& text = *controller->currencyText;
-    Object& counter = controller->currencyCounter->GetObject();
+    TextLabel& text = *controller->hud.currencyText;
+    Object& counter = controller->hud.currencyCounter->GetObject();
     counter.SetLocalScale(Vec3(ShownScale));
     std::vector<GlyphQuad> quads;
     // The narrowest canvas the game has (every tall screen's), and a landscape one.
@@ -309,7 +309,7 @@ TEST_F(GameSceneUi, TheCoinCounterKeepsTheLongestCountsWhollyOnTheScreen) {
             text.text = ShortScaleString::ParseDouble(count, 3, 1000000, true) + controller->currencySymbol;
             SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y << ": " << text.text);
             Vec2 pill[4];
-            controller->currencyCounter->GetCanvasCorners(pill);
+            controller->hud.currencyCounter->GetCanvasCorners(pill);
             // Resting, and at the top of its pulse.
             for (float pulse : {1.0f, 1.05f}) {
                 text.GetObject().SetLocalScale(Vec3(pulse));
@@ -343,9 +343,9 @@ TEST_F(GameSceneUi, TheLevelOverScreenWaitsOffScreen) {
         float y;
     };
     for (const Hidden& part :
-         {Hidden{controller->levelOverBar, 1.0f, PanelsBuilder::HiddenBarY},
-          Hidden{controller->levelOverNormalButton, 0.0f, PanelsBuilder::HiddenNormalButtonY},
-          Hidden{controller->levelOverDoubleButton, 0.0f, PanelsBuilder::HiddenDoubleButtonY}}) {
+         {Hidden{controller->hud.levelOverBar, 1.0f, PanelsBuilder::HiddenBarY},
+          Hidden{controller->hud.levelOverNormalButton, 0.0f, PanelsBuilder::HiddenNormalButtonY},
+          Hidden{controller->hud.levelOverDoubleButton, 0.0f, PanelsBuilder::HiddenDoubleButtonY}}) {
         SCOPED_TRACE(part.rect->GetObject().name);
         EXPECT_FLOAT_EQ(part.rect->GetAnchorMin().y, part.anchorY);
         EXPECT_FLOAT_EQ(part.rect->GetAnchorMax().y, part.anchorY);
@@ -356,32 +356,32 @@ TEST_F(GameSceneUi, TheLevelOverScreenWaitsOffScreen) {
     EXPECT_FLOAT_EQ(PanelsBuilder::HiddenNormalButtonY, -340.0f);
     EXPECT_FLOAT_EQ(PanelsBuilder::HiddenDoubleButtonY, -140.0f);
     // The coin display's three parts: a faint image, the amount, the coin rectangle.
-    const Object& display = controller->levelOverCoinDisplay->GetObject();
+    const Object& display = controller->hud.levelOverCoinDisplay->GetObject();
     ASSERT_GE(display.ChildCount(), 3u);
     EXPECT_NE(display.GetChild(0)->GetComponent<Image>(), nullptr);
     EXPECT_NE(display.GetChild(1)->GetComponent<TextLabel>(), nullptr);
     EXPECT_NE(display.GetChild(2)->GetComponent<RectTransform>(), nullptr);
     EXPECT_FALSE(Snapshot::IsShown(display));
     // The normal button: its first child has its image, its caption below it.
-    const Object& normal = controller->levelOverNormalButton->GetObject();
+    const Object& normal = controller->hud.levelOverNormalButton->GetObject();
     EXPECT_NE(normal.GetComponent<Button>(), nullptr);
     EXPECT_NE(normal.GetChild(0)->GetComponent<Image>(), nullptr);
     EXPECT_NE(FindTextLabel(normal), nullptr);
     // The rewarded-video button's own image and button, child 0 an image and child 1 its caption.
-    const Object& twice = controller->levelOverDoubleButton->GetObject();
+    const Object& twice = controller->hud.levelOverDoubleButton->GetObject();
     EXPECT_NE(twice.GetComponent<Image>(), nullptr);
     EXPECT_NE(twice.GetComponent<Button>(), nullptr);
     EXPECT_NE(twice.GetChild(0)->GetComponent<Image>(), nullptr);
     EXPECT_NE(twice.GetChild(1)->GetComponent<TextLabel>(), nullptr);
     // The bar's image is its first child; the title the first label below it.
-    EXPECT_NE(controller->levelOverBar->GetObject().GetChild(0)->GetComponent<Image>(), nullptr);
-    EXPECT_NE(FindTextLabel(controller->levelOverBar->GetObject()), nullptr);
+    EXPECT_NE(controller->hud.levelOverBar->GetObject().GetChild(0)->GetComponent<Image>(), nullptr);
+    EXPECT_NE(FindTextLabel(controller->hud.levelOverBar->GetObject()), nullptr);
 }
 
 TEST_F(GameSceneUi, PanelsAreHiddenWithTheirContentAtScaleZeroAndShowOverTheFade) {
     const Object& canvas = parts.hud.canvas->GetObject();
-    for (Image* panel : {controller->settingsVibrationSoundPanel, controller->settingsVibrationOnlyPanel,
-                         controller->levelCompletedPanel}) {
+    for (Image* panel : {controller->hud.settingsVibrationSoundPanel,
+                         controller->hud.settingsVibrationOnlyPanel, controller->hud.levelCompletedPanel}) {
         SCOPED_TRACE(panel->GetObject().name);
         EXPECT_FALSE(panel->GetObject().IsActiveSelf());
         EXPECT_FLOAT_EQ(panel->GetAlpha(), 0.0f);
@@ -392,36 +392,37 @@ TEST_F(GameSceneUi, PanelsAreHiddenWithTheirContentAtScaleZeroAndShowOverTheFade
     auto order = [&](const Component* c) {
         return c->GetObject().GetSiblingIndex();
     };
-    EXPECT_EQ(controller->fadeImage->GetObject().GetParent(), &canvas);
-    EXPECT_GT(order(controller->levelCompletedPanel), order(controller->fadeImage));
-    EXPECT_LT(order(controller->settingsVibrationSoundPanel), order(controller->fadeImage));
+    EXPECT_EQ(controller->hud.fadeImage->GetObject().GetParent(), &canvas);
+    EXPECT_GT(order(controller->hud.levelCompletedPanel), order(controller->hud.fadeImage));
+    EXPECT_LT(order(controller->hud.settingsVibrationSoundPanel), order(controller->hud.fadeImage));
     // The serve catcher lies under the settings button, so a tap there opens the panel instead.
-    EXPECT_LT(controller->firstInteractionButton->GetSiblingIndex(), order(controller->settingsButton));
+    EXPECT_LT(controller->hud.firstInteractionButton->GetSiblingIndex(),
+              order(controller->hud.settingsButton));
 }
 
 TEST_F(GameSceneUi, TheHudButtonsTakeTheirTapsThroughHitTesting) {
     Canvas& canvas = *parts.hud.canvas;
     Frames(60); // the fade is gone, the serve catcher up
-    ASSERT_TRUE(controller->firstInteractionButton->IsActiveInHierarchy());
-    TapResult settingsTap = canvas.TapObject(controller->settingsButton->GetObject());
+    ASSERT_TRUE(controller->hud.firstInteractionButton->IsActiveInHierarchy());
+    TapResult settingsTap = canvas.TapObject(controller->hud.settingsButton->GetObject());
     EXPECT_EQ(settingsTap.outcome, TapOutcome::Pressed);
-    EXPECT_EQ(settingsTap.button, controller->settingsButton->GetObject().GetComponent<Button>());
+    EXPECT_EQ(settingsTap.button, controller->hud.settingsButton->GetObject().GetComponent<Button>());
     Seconds(0.7); // the press, then the panel over everything
-    TapResult close = canvas.TapObject(controller->closeSettingsPanelButton->GetObject());
+    TapResult close = canvas.TapObject(controller->hud.closeSettingsPanelButton->GetObject());
     EXPECT_EQ(close.outcome, TapOutcome::Pressed);
     Seconds(0.6);
-    TapResult serve = canvas.TapObject(*controller->firstInteractionButton);
+    TapResult serve = canvas.TapObject(*controller->hud.firstInteractionButton);
     EXPECT_EQ(serve.outcome, TapOutcome::Pressed);
-    EXPECT_EQ(serve.button, controller->firstInteractionButton->GetComponent<Button>());
-    EXPECT_FALSE(controller->firstInteractionButton->IsActiveSelf()) << "its handler ran";
+    EXPECT_EQ(serve.button, controller->hud.firstInteractionButton->GetComponent<Button>());
+    EXPECT_FALSE(controller->hud.firstInteractionButton->IsActiveSelf()) << "its handler ran";
 }
 
 TEST_F(GameSceneUi, TheFadeImageCatchesEveryTapWhileItIsUp) {
-    ASSERT_TRUE(controller->fadeImage->GetObject().IsActiveInHierarchy());
-    TapResult tap = parts.hud.canvas->TapObject(*controller->firstInteractionButton);
+    ASSERT_TRUE(controller->hud.fadeImage->GetObject().IsActiveInHierarchy());
+    TapResult tap = parts.hud.canvas->TapObject(*controller->hud.firstInteractionButton);
     EXPECT_EQ(tap.outcome, TapOutcome::Blocked);
-    EXPECT_EQ(tap.caughtBy, &controller->fadeImage->GetObject());
-    EXPECT_TRUE(controller->firstInteractionButton->IsActiveSelf());
+    EXPECT_EQ(tap.caughtBy, &controller->hud.fadeImage->GetObject());
+    EXPECT_TRUE(controller->hud.firstInteractionButton->IsActiveSelf());
 }
 
 } // namespace

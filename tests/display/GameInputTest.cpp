@@ -99,10 +99,10 @@ protected:
         return StepUntil([&] { return BombInPlay(); }, seconds);
     }
     bool SettingsOpen() const {
-        return controller->settingsVibrationSoundPanel->GetObject().IsActiveInHierarchy() ||
-               controller->settingsVibrationOnlyPanel->GetObject().IsActiveInHierarchy();
+        return controller->hud.settingsVibrationSoundPanel->GetObject().IsActiveInHierarchy() ||
+               controller->hud.settingsVibrationOnlyPanel->GetObject().IsActiveInHierarchy();
     }
-    bool Pressing() const { return controller->fadeImage->GetObject().IsActiveInHierarchy(); }
+    bool Pressing() const { return controller->hud.fadeImage->GetObject().IsActiveInHierarchy(); }
 
     std::filesystem::path save;
     std::unique_ptr<WindowedLoop> loop;
@@ -124,7 +124,7 @@ TEST_P(ServeKey, TapsTheServePromptOnceItCanBeTapped) {
     ASSERT_TRUE(PromptTappable());
 
     Press(GetParam());
-    EXPECT_FALSE(controller->firstInteractionButton->IsActiveSelf()) << "the prompt took the tap";
+    EXPECT_FALSE(controller->hud.firstInteractionButton->IsActiveSelf()) << "the prompt took the tap";
     EXPECT_TRUE(ServedWithin(3.0)) << "no bomb was served";
 }
 
@@ -173,7 +173,7 @@ TEST_F(GameKeys, EscOpensTheSettingsAndClosesThemAsTheirButtonsWould) {
 TEST_F(GameKeys, EscDuringAServeFindsTheSettingsButtonUnpressable) {
     ASSERT_TRUE(StepUntil([&] { return PromptTappable(); }, 5.0));
     Press(SDLK_SPACE);
-    ASSERT_FALSE(controller->firstInteractionButton->IsActiveSelf());
+    ASSERT_FALSE(controller->hud.firstInteractionButton->IsActiveSelf());
     Press(SDLK_ESCAPE); // the settings button is dimmed for the length of a serve
     Step(30);
     EXPECT_FALSE(SettingsOpen());
@@ -232,7 +232,7 @@ TEST_F(GamePad, StartTogglesTheSettingsAndAServes) {
     PressButton(SDL_CONTROLLER_BUTTON_B); // bound to nothing
     EXPECT_FALSE(ServedWithin(2.0));
     PressButton(SDL_CONTROLLER_BUTTON_A);
-    EXPECT_FALSE(controller->firstInteractionButton->IsActiveSelf());
+    EXPECT_FALSE(controller->hud.firstInteractionButton->IsActiveSelf());
     EXPECT_TRUE(ServedWithin(3.0));
 }
 

@@ -23,14 +23,14 @@ protected:
         return game.canvas->TapObject(rect.GetObject()).outcome;
     }
     Platform::Object& DisplayChild(size_t index) const {
-        return *Controller().levelOverCoinDisplay->GetObject().GetChild(index);
+        return *Controller().hud.levelOverCoinDisplay->GetObject().GetChild(index);
     }
     std::string Amount() const { return DisplayChild(1).GetComponent<Platform::TextLabel>()->text; }
     std::string Title() const {
-        return Platform::FindTextLabel(Controller().levelOverBar->GetObject())->text;
+        return Platform::FindTextLabel(Controller().hud.levelOverBar->GetObject())->text;
     }
     std::string Caption() const {
-        return Platform::FindTextLabel(Controller().levelOverNormalButton->GetObject())->text;
+        return Platform::FindTextLabel(Controller().hud.levelOverNormalButton->GetObject())->text;
     }
     size_t CoinsInFlight() { return engine.Pools().Get("Particles").SpawnedCount(); }
 
@@ -42,7 +42,7 @@ protected:
         // to be replaced leaves it here.
         if (game.controller != nullptr) {
             ads.RemoveListener(
-                *Controller().levelOverDoubleButton->GetObject().GetComponent<RewardedAdsButton>());
+                *Controller().hud.levelOverDoubleButton->GetObject().GetComponent<RewardedAdsButton>());
         }
         StartGame();
         Seconds(0.5);
@@ -90,7 +90,7 @@ TEST_F(LevelOver, AWonRewardFliesCoinByCoinAndTheLastCoinClosesTheScreen) {
 
         if (test.doubled) {
             Seconds(1.1);
-            ASSERT_EQ(Tap(*Controller().levelOverDoubleButton), Platform::TapOutcome::Pressed);
+            ASSERT_EQ(Tap(*Controller().hud.levelOverDoubleButton), Platform::TapOutcome::Pressed);
             const size_t shown = ads.Shows().size();
             Seconds(0.25);
             ASSERT_EQ(ads.Shows().size(), shown + 1);
@@ -98,10 +98,10 @@ TEST_F(LevelOver, AWonRewardFliesCoinByCoinAndTheLastCoinClosesTheScreen) {
             ads.SendFinish("rewardedVideo", Platform::AdShowResult::Finished);
         } else {
             Seconds(1.5);
-            EXPECT_NE(Tap(*Controller().levelOverNormalButton), Platform::TapOutcome::Pressed)
+            EXPECT_NE(Tap(*Controller().hud.levelOverNormalButton), Platform::TapOutcome::Pressed)
                 << "not before its caption has faded in";
             Seconds(0.1);
-            ASSERT_EQ(Tap(*Controller().levelOverNormalButton), Platform::TapOutcome::Pressed);
+            ASSERT_EQ(Tap(*Controller().hud.levelOverNormalButton), Platform::TapOutcome::Pressed);
             Seconds(0.2);
             Frames(1);
         }
@@ -133,11 +133,11 @@ TEST_F(LevelOver, ALostMatchShowsItsAmountHiddenAndRetryClosesAtOnceForTheSameLe
     const double startCurrency = State().currency;
 
     Seconds(1.1);
-    EXPECT_NE(Tap(*Controller().levelOverNormalButton), Platform::TapOutcome::Pressed);
+    EXPECT_NE(Tap(*Controller().hud.levelOverNormalButton), Platform::TapOutcome::Pressed);
     Seconds(0.15);
     EXPECT_EQ(DisplayChild(1).GetComponent<Platform::TextLabel>()->GetAlpha(), 0.0f) << "never brought in";
     EXPECT_EQ(DisplayChild(2).GetLocalScale(), Platform::Vec3(0.0f));
-    ASSERT_EQ(Tap(*Controller().levelOverNormalButton), Platform::TapOutcome::Pressed);
+    ASSERT_EQ(Tap(*Controller().hud.levelOverNormalButton), Platform::TapOutcome::Pressed);
     EXPECT_EQ(State().gameState, GameSate::Playing) << "closed at once";
     EXPECT_FALSE(State().canvasOn);
 
@@ -158,10 +158,10 @@ TEST_F(LevelOver, TheNormalButtonAnswersOnceForEachScreen) {
         const double startCurrency = State().currency;
         spawns.clear();
         Seconds(1.6);
-        ASSERT_EQ(Tap(*Controller().levelOverNormalButton), Platform::TapOutcome::Pressed);
+        ASSERT_EQ(Tap(*Controller().hud.levelOverNormalButton), Platform::TapOutcome::Pressed);
         // Past the press's touch catcher, while the button slides away.
         Seconds(0.25);
-        EXPECT_NE(Tap(*Controller().levelOverNormalButton), Platform::TapOutcome::Pressed);
+        EXPECT_NE(Tap(*Controller().hud.levelOverNormalButton), Platform::TapOutcome::Pressed);
         Seconds(3.5);
         EXPECT_EQ(State().level, won ? 1 : 0);
         EXPECT_EQ(State().currency, startCurrency + (won ? 10.0 : 0.0));
@@ -172,13 +172,13 @@ TEST_F(LevelOver, TheNormalButtonAnswersOnceForEachScreen) {
 TEST_F(LevelOver, TheClosedScreenRestsItsPartsWhereTheyWaitBeforeTheFadeBegins) {
     Decide(10, true);
     Seconds(1.6);
-    ASSERT_EQ(Tap(*Controller().levelOverNormalButton), Platform::TapOutcome::Pressed);
+    ASSERT_EQ(Tap(*Controller().hud.levelOverNormalButton), Platform::TapOutcome::Pressed);
     StepUntilClosed();
     Seconds(0.72);
-    EXPECT_NEAR(Controller().levelOverBar->GetAnchoredPosition().y, 300.0f, 1e-3f);
-    EXPECT_NEAR(Controller().levelOverNormalButton->GetAnchoredPosition().y, -340.0f, 1e-3f);
-    EXPECT_NEAR(Controller().levelOverDoubleButton->GetAnchoredPosition().y, -140.0f, 1e-3f);
-    const Platform::Quat tilt = Controller().levelOverBar->GetObject().GetLocalRotation();
+    EXPECT_NEAR(Controller().hud.levelOverBar->GetAnchoredPosition().y, 300.0f, 1e-3f);
+    EXPECT_NEAR(Controller().hud.levelOverNormalButton->GetAnchoredPosition().y, -340.0f, 1e-3f);
+    EXPECT_NEAR(Controller().hud.levelOverDoubleButton->GetAnchoredPosition().y, -140.0f, 1e-3f);
+    const Platform::Quat tilt = Controller().hud.levelOverBar->GetObject().GetLocalRotation();
     EXPECT_NEAR(std::abs(glm::dot(tilt, Platform::QuatIdentity())), 1.0f, 1e-5f) << "upright";
     EXPECT_EQ(DisplayChild(0).GetComponent<Platform::Image>()->GetAlpha(), 0.0f);
     EXPECT_EQ(DisplayChild(1).GetComponent<Platform::TextLabel>()->GetAlpha(), 0.0f);
@@ -215,7 +215,7 @@ TEST_F(LevelOver, ASkippedOrFailedVideoPaysNothingAndLeavesTheScreenOpen) {
         ads.SetReady(RewardedAdsButton::PolledPlacement, true);
         Decide(10, true);
         Seconds(1.1);
-        ASSERT_EQ(Tap(*Controller().levelOverDoubleButton), Platform::TapOutcome::Pressed);
+        ASSERT_EQ(Tap(*Controller().hud.levelOverDoubleButton), Platform::TapOutcome::Pressed);
         Seconds(0.25);
         ads.SendFinish("rewardedVideo", result);
         Seconds(1.0);
@@ -223,7 +223,8 @@ TEST_F(LevelOver, ASkippedOrFailedVideoPaysNothingAndLeavesTheScreenOpen) {
         EXPECT_EQ(CoinsInFlight(), 0u);
         EXPECT_EQ(State().gameState, GameSate::OverUI);
         EXPECT_EQ(State().level, 0);
-        ASSERT_EQ(Tap(*Controller().levelOverNormalButton), Platform::TapOutcome::Pressed) << "still offered";
+        ASSERT_EQ(Tap(*Controller().hud.levelOverNormalButton), Platform::TapOutcome::Pressed)
+            << "still offered";
     }
 }
 
@@ -238,12 +239,12 @@ TEST_F(LevelOver, ARecordSavedAtAnyMomentOfThePayoutHoldsTheNewLevelAndTheWholeR
         const double paid = start + (doubled ? 20.0 : 10.0);
         if (doubled) {
             Seconds(1.1);
-            ASSERT_EQ(Tap(*Controller().levelOverDoubleButton), Platform::TapOutcome::Pressed);
+            ASSERT_EQ(Tap(*Controller().hud.levelOverDoubleButton), Platform::TapOutcome::Pressed);
             Seconds(0.25);
             ads.SendFinish("rewardedVideo", Platform::AdShowResult::Finished);
         } else {
             Seconds(1.6);
-            ASSERT_EQ(Tap(*Controller().levelOverNormalButton), Platform::TapOutcome::Pressed);
+            ASSERT_EQ(Tap(*Controller().hud.levelOverNormalButton), Platform::TapOutcome::Pressed);
         }
         int untaken = 0;
         int countingUp = 0;
@@ -280,9 +281,9 @@ TEST_F(LevelOver, AVideoFinishedAfterTheRewardWasTakenPaysNothingAndLeavesTheGam
     Decide(10, true);
     const double start = State().currency;
     Seconds(1.1);
-    ASSERT_EQ(Tap(*Controller().levelOverDoubleButton), Platform::TapOutcome::Pressed);
+    ASSERT_EQ(Tap(*Controller().hud.levelOverDoubleButton), Platform::TapOutcome::Pressed);
     Seconds(0.5);
-    ASSERT_EQ(Tap(*Controller().levelOverNormalButton), Platform::TapOutcome::Pressed);
+    ASSERT_EQ(Tap(*Controller().hud.levelOverNormalButton), Platform::TapOutcome::Pressed);
     Seconds(0.5);
     ads.SendFinish("rewardedVideo", Platform::AdShowResult::Finished);
     EXPECT_EQ(Amount(), "+10");
@@ -309,13 +310,13 @@ TEST_F(LevelOver, ARewardPastWhatCanFlyPaysTheRestAtOnceAndEndsAtTheWholeReward)
         const double reward = doubled ? 2000000.0 : 1000000.0;
         if (doubled) {
             Seconds(1.1);
-            ASSERT_EQ(Tap(*Controller().levelOverDoubleButton), Platform::TapOutcome::Pressed);
+            ASSERT_EQ(Tap(*Controller().hud.levelOverDoubleButton), Platform::TapOutcome::Pressed);
             Seconds(0.25);
             ads.SendFinish("rewardedVideo", Platform::AdShowResult::Finished);
             Frames(1);
         } else {
             Seconds(1.6);
-            ASSERT_EQ(Tap(*Controller().levelOverNormalButton), Platform::TapOutcome::Pressed);
+            ASSERT_EQ(Tap(*Controller().hud.levelOverNormalButton), Platform::TapOutcome::Pressed);
             Seconds(0.2);
             Frames(1);
         }

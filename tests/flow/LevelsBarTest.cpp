@@ -27,7 +27,7 @@ protected:
         }
         return shown;
     }
-    float MarkerX() { return game.controller->levelsBarCurrentLevelIndicator->GetAnchoredPosition().x; }
+    float MarkerX() { return game.controller->hud.levelsBarCurrentLevelIndicator->GetAnchoredPosition().x; }
     Vec3 MarkerScale() { return game.currentMarker->GetObject().GetLocalScale(); }
 };
 
@@ -123,7 +123,7 @@ TEST_F(LevelsBar, WinningGrowsTheCompletedMarkerOfThisMatch) {
     EXPECT_FLOAT_EQ(game.levelsBarRoot->GetObject().GetLocalScale().x, 1.0f);
     EXPECT_FLOAT_EQ(game.currencyCounter->GetObject().GetLocalScale().x, 0.7f);
     EXPECT_NEAR(game.levelBarsFadeImage->GetAlpha(), 0.2f, 1e-6f);
-    EXPECT_EQ(game.controller->levelBarBackground->GetObject().GetLocalScale(), Vec3(0.0f));
+    EXPECT_EQ(game.controller->hud.levelBarBackground->GetObject().GetLocalScale(), Vec3(0.0f));
 
     float largest = 0.0f;
     float tilt = 0.0f;

@@ -89,7 +89,7 @@ TEST_F(PayoutSession, AKillAtAnyMomentOfThePayoutLeavesTheNewLevelWithAllItsCoin
     const GameController::State before = controller.GetState();
     const double paid = before.currency + before.rewardCurrency;
     session->Loop().RunFor(1.6);
-    ASSERT_EQ(Tap(*session, *controller.levelOverNormalButton), Platform::TapOutcome::Pressed);
+    ASSERT_EQ(Tap(*session, *controller.hud.levelOverNormalButton), Platform::TapOutcome::Pressed);
 
     std::vector<int> frames; // of the payout, the coins still flying
     for (int frame = 0; frame < 3 * 60 && controller.GetState().gameState == GameSate::OverUI; ++frame) {
@@ -122,7 +122,7 @@ TEST_F(PayoutSession, AKillAtAnyMomentOfThePayoutLeavesTheNewLevelWithAllItsCoin
                 std::_Exit(3);
             }
             game->Loop().RunFor(1.6);
-            Tap(*game, *game->Controller()->levelOverNormalButton);
+            Tap(*game, *game->Controller()->hud.levelOverNormalButton);
             game->Loop().RunFrames(frame);
             game->GetEngine().Pause(true);
             std::raise(SIGKILL); // no quit, no close: as a phone kills a game in the background
@@ -146,11 +146,11 @@ TEST_F(PayoutSession, AVideoCoversTheLevelOverScreenWhileItPlaysAndItsScreenPays
     Platform::AdsStandIn& ads = session->GetEngine().System<Platform::DeviceServices>().DesktopAds();
     const GameController::State before = controller.GetState();
     session->Loop().RunFor(1.6);
-    ASSERT_EQ(Tap(*session, *controller.levelOverDoubleButton), Platform::TapOutcome::Pressed);
+    ASSERT_EQ(Tap(*session, *controller.hud.levelOverDoubleButton), Platform::TapOutcome::Pressed);
     session->Loop().RunFor(0.5);
     ASSERT_TRUE(ads.Overlay().showing);
 
-    EXPECT_EQ(Tap(*session, *controller.levelOverNormalButton), Platform::TapOutcome::Blocked);
+    EXPECT_EQ(Tap(*session, *controller.hud.levelOverNormalButton), Platform::TapOutcome::Blocked);
     session->Loop().RunFor(1.0);
     EXPECT_EQ(controller.GetState().level, before.level) << "nothing taken under the video";
     EXPECT_EQ(controller.GetState().gameState, GameSate::OverUI);
@@ -163,7 +163,9 @@ TEST_F(PayoutSession, AVideoCoversTheLevelOverScreenWhileItPlaysAndItsScreenPays
     EXPECT_FALSE(session->GetEngine().System<Platform::UiSystem>().IsCovered());
 
     ASSERT_TRUE(session->Loop().RunUntil(
-        [&] { return Tap(*session, *controller.firstInteractionButton) == Platform::TapOutcome::Pressed; },
+        [&] {
+            return Tap(*session, *controller.hud.firstInteractionButton) == Platform::TapOutcome::Pressed;
+        },
         10.0))
         << "the next level's serve prompt takes its tap";
     EXPECT_EQ(controller.GetState().level, before.level + 1);

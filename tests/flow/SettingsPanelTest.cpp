@@ -34,7 +34,7 @@ protected:
     }
     // Taps the settings button and waits until the panel has come in.
     void OpenSettings() {
-        ASSERT_EQ(Tap(*Controller().settingsButton), Platform::TapOutcome::Pressed);
+        ASSERT_EQ(Tap(*Controller().hud.settingsButton), Platform::TapOutcome::Pressed);
         Seconds(0.7);
     }
     void CloseSettings(const Platform::RectTransform& closeButton) {
@@ -60,12 +60,13 @@ TEST_F(Settings, EachToggleIsDrawnFromItsSetting) {
         Platform::RectTransform* label;
         bool on;
     };
-    for (const Case test : {Case{"vibration", Controller().vibrationButton,
-                                 Controller().vibrationButtonToggle, Controller().vibrationToggleText, true},
-                            Case{"sound", Controller().soundButton, Controller().soundButtonToggle,
-                                 Controller().soundToggleText, false},
-                            Case{"music", Controller().musicButton, Controller().musicButtonToggle,
-                                 Controller().musicToggleText, true}}) {
+    for (const Case test :
+         {Case{"vibration", Controller().hud.vibrationButton, Controller().hud.vibrationButtonToggle,
+               Controller().hud.vibrationToggleText, true},
+          Case{"sound", Controller().hud.soundButton, Controller().hud.soundButtonToggle,
+               Controller().hud.soundToggleText, false},
+          Case{"music", Controller().hud.musicButton, Controller().hud.musicButtonToggle,
+               Controller().hud.musicToggleText, true}}) {
         SCOPED_TRACE(test.name);
         EXPECT_TRUE(test.button->GetObject().IsActiveSelf());
         EXPECT_EQ(LabelText(*test.label), test.on ? "ON" : "OFF");
@@ -79,8 +80,8 @@ TEST_F(Settings, EachToggleIsDrawnFromItsSetting) {
         EXPECT_EQ(test.label->GetObject().GetComponent<Platform::TextLabel>()->GetColour(),
                   test.on ? Rgba8(55, 255, 155) : Rgba8(255, 84, 54));
     }
-    EXPECT_FALSE(Controller().vibrationNotSupportedText->IsActiveSelf());
-    EXPECT_FALSE(Controller().musicComingSoonText->IsActiveSelf());
+    EXPECT_FALSE(Controller().hud.vibrationNotSupportedText->IsActiveSelf());
+    EXPECT_FALSE(Controller().hud.musicComingSoonText->IsActiveSelf());
 }
 
 TEST_F(Settings, TheNotesStandInForTogglesThatCannotBeUsed) {
@@ -107,20 +108,21 @@ TEST_F(Settings, TheNotesStandInForTogglesThatCannotBeUsed) {
             controller.gameHasMusic = test.hasMusic;
             // The fixture's panels start shown, so that what the redraw hides is seen hidden.
             for (Platform::Object* object :
-                 {&controller.vibrationButton->GetObject(), controller.vibrationNotSupportedText,
-                  &controller.musicButton->GetObject(), controller.musicComingSoonText,
-                  &controller.vibrationOnlyButton->GetObject(), controller.vibrationOnlyNotSupportedText}) {
+                 {&controller.hud.vibrationButton->GetObject(), controller.hud.vibrationNotSupportedText,
+                  &controller.hud.musicButton->GetObject(), controller.hud.musicComingSoonText,
+                  &controller.hud.vibrationOnlyButton->GetObject(),
+                  controller.hud.vibrationOnlyNotSupportedText}) {
                 object->SetActive(!test.hasSound);
             }
         };
         StartGame();
         GameController& c = Controller();
-        const std::vector<bool> shown = {c.vibrationButton->GetObject().IsActiveSelf(),
-                                         c.vibrationNotSupportedText->IsActiveSelf(),
-                                         c.musicButton->GetObject().IsActiveSelf(),
-                                         c.musicComingSoonText->IsActiveSelf(),
-                                         c.vibrationOnlyButton->GetObject().IsActiveSelf(),
-                                         c.vibrationOnlyNotSupportedText->IsActiveSelf()};
+        const std::vector<bool> shown = {c.hud.vibrationButton->GetObject().IsActiveSelf(),
+                                         c.hud.vibrationNotSupportedText->IsActiveSelf(),
+                                         c.hud.musicButton->GetObject().IsActiveSelf(),
+                                         c.hud.musicComingSoonText->IsActiveSelf(),
+                                         c.hud.vibrationOnlyButton->GetObject().IsActiveSelf(),
+                                         c.hud.vibrationOnlyNotSupportedText->IsActiveSelf()};
         if (test.hasSound) {
             EXPECT_EQ(std::vector<bool>(shown.begin(), shown.begin() + 4),
                       std::vector<bool>(test.shown.begin(), test.shown.begin() + 4));
@@ -137,13 +139,13 @@ TEST_F(Settings, WithoutSoundTheButtonOpensTheVibrationOnlyPanel) {
     };
     StartWith(true, true, true);
     OpenSettings();
-    EXPECT_TRUE(Controller().settingsVibrationOnlyPanel->GetObject().IsActiveSelf());
-    EXPECT_FALSE(Controller().settingsVibrationSoundPanel->GetObject().IsActiveSelf());
-    ASSERT_EQ(Tap(*Controller().vibrationOnlyButton), Platform::TapOutcome::Pressed);
+    EXPECT_TRUE(Controller().hud.settingsVibrationOnlyPanel->GetObject().IsActiveSelf());
+    EXPECT_FALSE(Controller().hud.settingsVibrationSoundPanel->GetObject().IsActiveSelf());
+    ASSERT_EQ(Tap(*Controller().hud.vibrationOnlyButton), Platform::TapOutcome::Pressed);
     EXPECT_FALSE(State().vibrationOn);
     Seconds(0.3);
-    CloseSettings(*Controller().closeSettingsVibrationOnlyPanelButton);
-    EXPECT_FALSE(Controller().settingsVibrationOnlyPanel->GetObject().IsActiveSelf());
+    CloseSettings(*Controller().hud.closeSettingsVibrationOnlyPanelButton);
+    EXPECT_FALSE(Controller().hud.settingsVibrationOnlyPanel->GetObject().IsActiveSelf());
     EXPECT_FALSE(State().canvasOn);
 }
 
@@ -164,7 +166,7 @@ TEST_F(Settings, ASecondToggleTapDuringThePressIsIgnoredAndALaterOneFlipsBack) {
         after.push_back(State().soundOn);
         EXPECT_EQ(after, test.after);
         Seconds(0.5);
-        EXPECT_EQ(LabelText(*Controller().soundToggleText), State().soundOn ? "ON" : "OFF") << "redrawn";
+        EXPECT_EQ(LabelText(*Controller().hud.soundToggleText), State().soundOn ? "ON" : "OFF") << "redrawn";
         if (!State().soundOn) {
             Controller().SoundButtonTapped();
             Seconds(0.5);
@@ -178,15 +180,16 @@ TEST_F(Settings, TheLabelChangesOnlyInTheRedrawAfterTheKnobHasMoved) {
     Controller().MusicButtonTapped();
     EXPECT_FALSE(State().musicOn);
     Seconds(0.05);
-    EXPECT_EQ(LabelText(*Controller().musicToggleText), "ON");
-    EXPECT_LT(Controller().musicToggleText->GetObject().GetComponent<Platform::TextLabel>()->GetAlpha(), 1.0f)
+    EXPECT_EQ(LabelText(*Controller().hud.musicToggleText), "ON");
+    EXPECT_LT(Controller().hud.musicToggleText->GetObject().GetComponent<Platform::TextLabel>()->GetAlpha(),
+              1.0f)
         << "it blinks";
     Seconds(0.1);
-    EXPECT_EQ(LabelText(*Controller().musicToggleText), "OFF");
-    Support::ExpectNear(Controller().musicButtonToggle->GetRectTransform()->GetAnchoredPosition(),
+    EXPECT_EQ(LabelText(*Controller().hud.musicToggleText), "OFF");
+    Support::ExpectNear(Controller().hud.musicButtonToggle->GetRectTransform()->GetAnchoredPosition(),
                         Platform::Vec2(80.0f, 0.0f), 1e-3f);
     Seconds(0.1);
-    EXPECT_NEAR(Controller().musicToggleText->GetObject().GetComponent<Platform::TextLabel>()->GetAlpha(),
+    EXPECT_NEAR(Controller().hud.musicToggleText->GetObject().GetComponent<Platform::TextLabel>()->GetAlpha(),
                 1.0f, 1e-3f)
         << "back after its blink";
 }
@@ -240,11 +243,11 @@ TEST_F(Settings, ClosingLeavesTheJoystickOffOverTheServePromptAndTheLevelOverScr
         OpenSettings();
         EXPECT_FALSE(joystick.IsEnabled());
         EXPECT_TRUE(State().canvasOn);
-        EXPECT_NEAR(Controller().settingsVibrationSoundPanel->GetObject().GetChild(0)->GetLocalScale().x,
+        EXPECT_NEAR(Controller().hud.settingsVibrationSoundPanel->GetObject().GetChild(0)->GetLocalScale().x,
                     1.1f, 1e-3f);
-        CloseSettings(*Controller().closeSettingsPanelButton);
+        CloseSettings(*Controller().hud.closeSettingsPanelButton);
         EXPECT_EQ(joystick.IsEnabled(), test.joystickAfter);
-        EXPECT_FALSE(Controller().settingsVibrationSoundPanel->GetObject().IsActiveSelf());
+        EXPECT_FALSE(Controller().hud.settingsVibrationSoundPanel->GetObject().IsActiveSelf());
         EXPECT_FALSE(State().canvasOn);
     }
 }
@@ -252,14 +255,15 @@ TEST_F(Settings, ClosingLeavesTheJoystickOffOverTheServePromptAndTheLevelOverScr
 TEST_F(Settings, TheSettingsButtonIsGreyedAndDeafForTheLengthOfAServe) {
     StartWith(true, true, true);
     Controller().CannotPause();
-    const Platform::Image& image = *Controller().settingsButton->GetObject().GetComponent<Platform::Image>();
+    const Platform::Image& image =
+        *Controller().hud.settingsButton->GetObject().GetComponent<Platform::Image>();
     EXPECT_EQ(image.GetColour(), Rgba8(255, 255, 255, 120));
-    EXPECT_EQ(Tap(*Controller().settingsButton), Platform::TapOutcome::Blocked);
+    EXPECT_EQ(Tap(*Controller().hud.settingsButton), Platform::TapOutcome::Blocked);
     Seconds(0.5);
-    EXPECT_FALSE(Controller().settingsVibrationSoundPanel->GetObject().IsActiveSelf());
+    EXPECT_FALSE(Controller().hud.settingsVibrationSoundPanel->GetObject().IsActiveSelf());
     Controller().CanPause();
     EXPECT_EQ(image.GetColour(), Rgba8(255, 255, 255, 255));
-    EXPECT_EQ(Tap(*Controller().settingsButton), Platform::TapOutcome::Pressed);
+    EXPECT_EQ(Tap(*Controller().hud.settingsButton), Platform::TapOutcome::Pressed);
 }
 
 // The bomb in the game's own scene, paused by the panel and resumed by its close.

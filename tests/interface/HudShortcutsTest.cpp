@@ -46,12 +46,13 @@ protected:
 
 TEST_P(HudShortcutsTest, EachActionTapsOnlyItsOwnButton) {
     Image* panel =
-        GetParam() ? controller->settingsVibrationSoundPanel : controller->settingsVibrationOnlyPanel;
+        GetParam() ? controller->hud.settingsVibrationSoundPanel : controller->hud.settingsVibrationOnlyPanel;
     Image* otherPanel =
-        GetParam() ? controller->settingsVibrationOnlyPanel : controller->settingsVibrationSoundPanel;
+        GetParam() ? controller->hud.settingsVibrationOnlyPanel : controller->hud.settingsVibrationSoundPanel;
     // The serve prompt up and the level's fade-in gone from over the settings button.
     ASSERT_TRUE(FramesUntil(
-        [&] { return Autopilot::ServePromptTappable(*controller) && !Shown(controller->fadeImage); }, 5.0));
+        [&] { return Autopilot::ServePromptTappable(*controller) && !Shown(controller->hud.fadeImage); },
+        5.0));
 
     EXPECT_TRUE(Trigger(HudShortcuts::ContinueAction)); // runs, but the level-over screen is not up
     EXPECT_TRUE(Trigger(HudShortcuts::SettingsAction));

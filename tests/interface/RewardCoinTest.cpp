@@ -29,7 +29,7 @@ TEST_F(RewardCoinFlight, ArrivesAfterItsDelayAndCountsItselfOnce) {
         const double start = game.controller->GetState().currency;
         const int32_t owed = game.controller->GetState().rewardCurrency;
         Platform::RectTransform& counter = *game.currencyCounter;
-        Platform::Object& display = *game.controller->levelOverCoinDisplay->GetObject().GetChild(2);
+        Platform::Object& display = *game.controller->hud.levelOverCoinDisplay->GetObject().GetChild(2);
 
         Platform::Object* object = Coins().Spawn("RewardCoin", display);
         ASSERT_NE(object, nullptr);

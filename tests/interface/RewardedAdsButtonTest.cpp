@@ -163,7 +163,8 @@ TEST_F(RewardedTap, ATapGivesTwoLightPulsesAndAsksForTheVideoAFifthOfASecondLate
     SetStoreInt(Constants::VibrationOn, 0); // on
     StartGame();
     Seconds(0.5);
-    auto* rewarded = game.controller->levelOverDoubleButton->GetObject().GetComponent<RewardedAdsButton>();
+    auto* rewarded =
+        game.controller->hud.levelOverDoubleButton->GetObject().GetComponent<RewardedAdsButton>();
     ASSERT_NE(rewarded, nullptr);
     const int64_t before = haptics.Counters().light;
     rewarded->Tapped();

@@ -146,8 +146,8 @@ protected:
 
     // Every marker of the levels bar that can be seen now.
     std::vector<Quad> ShownMarkers() {
-        std::vector<Platform::RectTransform*> markers = Controller().completedIndicators;
-        markers.push_back(Controller().levelsBarCurrentLevelIndicator);
+        std::vector<Platform::RectTransform*> markers = Controller().hud.completedIndicators;
+        markers.push_back(Controller().hud.levelsBarCurrentLevelIndicator);
         std::vector<Quad> shown;
         for (Platform::RectTransform* marker : markers) {
             Vec3 scale = marker->GetObject().GetLocalScale();
@@ -160,7 +160,7 @@ protected:
 
     // The title bar's image, rocked and bobbed as it is now.
     Quad TitleBar() {
-        Object* image = Controller().levelOverBar->GetObject().GetChild(0);
+        Object* image = Controller().hud.levelOverBar->GetObject().GetChild(0);
         return CornersOf(*image->GetComponent<Platform::RectTransform>());
     }
 
@@ -206,7 +206,7 @@ TEST_F(VictoryStaging, TheConfettiBurstsWhereTheEndShotLooks) {
 TEST_F(VictoryStaging, TheCoinDisplayAndTheTitleBarLeaveTheDancerInSightThroughEveryDance) {
     WinMatch();
     Seconds(2.0); // at the centre, dancing; the end shot in place
-    Platform::RectTransform& display = *Controller().levelOverCoinDisplay;
+    Platform::RectTransform& display = *Controller().hud.levelOverCoinDisplay;
     std::vector<Platform::RectTransform*> shown{&display};
     for (int child : {1, 2}) { // the amount and the coin
         shown.push_back(display.GetObject().GetChild(child)->GetComponent<Platform::RectTransform>());

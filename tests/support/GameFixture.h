@@ -253,45 +253,46 @@ private:
         game.canvas = &canvasObject.AddComponent<Platform::Canvas>();
 
         Platform::RectTransform& counter = Rect("Currency Counter", canvasObject, {-300.0f, 850.0f});
-        controller.currencyCounter = game.currencyCounter = &counter;
-        controller.currencyText = game.currencyText = &Label("Currency Text", counter.GetObject());
+        controller.hud.currencyCounter = game.currencyCounter = &counter;
+        controller.hud.currencyText = game.currencyText = &Label("Currency Text", counter.GetObject());
 
         Platform::Image& barsFade = FullScreenImage("Levels Bar Fade", canvasObject);
-        controller.levelBarsFadeImage = game.levelBarsFadeImage = &barsFade;
+        controller.hud.levelBarsFadeImage = game.levelBarsFadeImage = &barsFade;
         Platform::RectTransform& bar = Rect("Levels Bar", canvasObject, {0.0f, 600.0f});
-        controller.levelsBarRoot = game.levelsBarRoot = &bar;
-        controller.levelBarBackground = &Rect("Levels Bar Background", bar.GetObject());
-        controller.levelsBarLevelText = game.levelsBarLevelText = &Label("Levels Bar Title", bar.GetObject());
+        controller.hud.levelsBarRoot = game.levelsBarRoot = &bar;
+        controller.hud.levelBarBackground = &Rect("Levels Bar Background", bar.GetObject());
+        controller.hud.levelsBarLevelText = game.levelsBarLevelText =
+            &Label("Levels Bar Title", bar.GetObject());
         for (int i = 0; i < 5; ++i) {
             game.completedIndicators.push_back(&Rect("Completed " + std::to_string(i + 1), bar.GetObject()));
         }
-        controller.completedIndicators = game.completedIndicators;
+        controller.hud.completedIndicators = game.completedIndicators;
         Platform::RectTransform& marker = Rect("Current Marker", bar.GetObject());
         game.currentMarker = &marker.GetObject().AddComponent<Platform::Image>();
-        controller.levelsBarCurrentLevelIndicator = &marker;
-        controller.levelsBarIndicatorNormalSprite = Platform::SpriteShape::Circle;
-        controller.levelsBarIndicatorBonusSprite = Platform::SpriteShape::Star;
+        controller.hud.levelsBarCurrentLevelIndicator = &marker;
+        controller.hud.levelsBarIndicatorNormalSprite = Platform::SpriteShape::Circle;
+        controller.hud.levelsBarIndicatorBonusSprite = Platform::SpriteShape::Star;
 
-        controller.tapToServeText = game.tapToServeText = &Label("Tap To Serve", canvasObject);
+        controller.hud.tapToServeText = game.tapToServeText = &Label("Tap To Serve", canvasObject);
         game.tapToServeText->SetAlpha(0.0f);
         Platform::RectTransform& first = ButtonOf<&GameController::FirstInteractionButtonTapped>(
             "First Interaction", canvasObject, controller, {});
-        controller.firstInteractionButton = game.firstInteractionButton = &first.GetObject();
-        controller.settingsButton = &ButtonOf<&GameController::SettingsButtonTapped>(
+        controller.hud.firstInteractionButton = game.firstInteractionButton = &first.GetObject();
+        controller.hud.settingsButton = &ButtonOf<&GameController::SettingsButtonTapped>(
             "Settings Button", canvasObject, controller, {400.0f, 850.0f});
         BuildLevelOver(controller, canvasObject);
         BuildSettingsPanels(controller, canvasObject);
 
         // Over the HUD, so that it catches every touch while shown; only the last panel lies above it.
         Platform::Image& fade = FullScreenImage("Fade", canvasObject);
-        controller.fadeImage = game.fadeImage = &fade;
+        controller.hud.fadeImage = game.fadeImage = &fade;
         fade.GetObject().SetActive(false);
 
         Platform::Image& completedPanel = FullScreenImage("Level Completed Panel", canvasObject);
-        controller.levelCompletedPanel = game.levelCompletedPanel = &completedPanel;
+        controller.hud.levelCompletedPanel = game.levelCompletedPanel = &completedPanel;
         Platform::RectTransform& content = Rect("Content", completedPanel.GetObject());
         content.GetObject().SetLocalScale(Platform::Vec3(0.0f));
-        controller.levelCompletedResetButton = game.levelCompletedResetButton =
+        controller.hud.levelCompletedResetButton = game.levelCompletedResetButton =
             &ButtonOf<&GameController::LevelCompletedResetTapped>("Reset", content.GetObject(), controller,
                                                                   {0.0f, -300.0f});
         completedPanel.GetObject().SetActive(false);
@@ -307,7 +308,7 @@ private:
             .catchesTaps = false;
         Label("Amount", display.GetObject()).SetAlpha(0.0f);
         Rect("Coin", display.GetObject()).GetObject().SetLocalScale(Platform::Vec3(0.0f));
-        controller.levelOverCoinDisplay = &display;
+        controller.hud.levelOverCoinDisplay = &display;
 
         Platform::RectTransform& doubleButton = Rect("Double Button", canvasObject, {0.0f, -140.0f});
         doubleButton.GetObject().SetLocalScale(Platform::Vec3(1.45f));
@@ -318,7 +319,7 @@ private:
         auto& rewarded = doubleButton.GetObject().AddComponent<RewardedAdsButton>();
         rewarded.adWatchedEvent.push_back(Platform::Callback::Of<&GameController::DoubleReward>(&controller));
         button.onTap = Platform::Callback::Of<&RewardedAdsButton::Tapped>(&rewarded);
-        controller.levelOverDoubleButton = &doubleButton;
+        controller.hud.levelOverDoubleButton = &doubleButton;
 
         Platform::RectTransform& normal = Rect("Normal Button", canvasObject, {0.0f, -340.0f});
         auto& normalImage = Rect("Image", normal.GetObject()).GetObject().AddComponent<Platform::Image>();
@@ -327,12 +328,12 @@ private:
                 Platform::Callback::Of<&GameController::NoThanksButtonTapped>(&controller))
             .targetGraphic = &normalImage;
         Label("Caption", normal.GetObject());
-        controller.levelOverNormalButton = &normal;
+        controller.hud.levelOverNormalButton = &normal;
 
         Platform::RectTransform& bar = Rect("Level Over Bar", canvasObject, {0.0f, 300.0f});
         Rect("Image", bar.GetObject()).GetObject().AddComponent<Platform::Image>();
         Label("Title", bar.GetObject());
-        controller.levelOverBar = &bar;
+        controller.hud.levelOverBar = &bar;
     }
 
     struct Toggle {
@@ -359,33 +360,33 @@ private:
     }
     void BuildSettingsPanels(Project::Scripts::GameController& controller, Object& canvasObject) {
         using namespace Project::Scripts;
-        Object& full = Panel("Settings Panel", canvasObject, controller.settingsVibrationSoundPanel);
+        Object& full = Panel("Settings Panel", canvasObject, controller.hud.settingsVibrationSoundPanel);
         Toggle vibration =
             MakeToggle<&GameController::VibrationButtonTapped>("Vibration", full, controller, 300.0f);
-        controller.vibrationButton = vibration.button;
-        controller.vibrationButtonToggle = vibration.knob;
-        controller.vibrationToggleText = vibration.label;
-        controller.vibrationNotSupportedText = &Child("Vibration Not Supported", full);
+        controller.hud.vibrationButton = vibration.button;
+        controller.hud.vibrationButtonToggle = vibration.knob;
+        controller.hud.vibrationToggleText = vibration.label;
+        controller.hud.vibrationNotSupportedText = &Child("Vibration Not Supported", full);
         Toggle sound = MakeToggle<&GameController::SoundButtonTapped>("Sound", full, controller, 100.0f);
-        controller.soundButton = sound.button;
-        controller.soundButtonToggle = sound.knob;
-        controller.soundToggleText = sound.label;
+        controller.hud.soundButton = sound.button;
+        controller.hud.soundButtonToggle = sound.knob;
+        controller.hud.soundToggleText = sound.label;
         Toggle music = MakeToggle<&GameController::MusicButtonTapped>("Music", full, controller, -100.0f);
-        controller.musicButton = music.button;
-        controller.musicButtonToggle = music.knob;
-        controller.musicToggleText = music.label;
-        controller.musicComingSoonText = &Child("Music Coming Soon", full);
-        controller.closeSettingsPanelButton =
+        controller.hud.musicButton = music.button;
+        controller.hud.musicButtonToggle = music.knob;
+        controller.hud.musicToggleText = music.label;
+        controller.hud.musicComingSoonText = &Child("Music Coming Soon", full);
+        controller.hud.closeSettingsPanelButton =
             &ButtonOf<&GameController::CloseSettingsPanelTapped>("Close", full, controller, {0.0f, -300.0f});
 
-        Object& only = Panel("Vibration Only Panel", canvasObject, controller.settingsVibrationOnlyPanel);
+        Object& only = Panel("Vibration Only Panel", canvasObject, controller.hud.settingsVibrationOnlyPanel);
         Toggle vibrationOnly = MakeToggle<&GameController::VibrationOnlyButtonTapped>("Vibration Only", only,
                                                                                       controller, 100.0f);
-        controller.vibrationOnlyButton = vibrationOnly.button;
-        controller.vibrationOnlyButtonToggle = vibrationOnly.knob;
-        controller.vibrationOnlyToggleText = vibrationOnly.label;
-        controller.vibrationOnlyNotSupportedText = &Child("Vibration Only Not Supported", only);
-        controller.closeSettingsVibrationOnlyPanelButton =
+        controller.hud.vibrationOnlyButton = vibrationOnly.button;
+        controller.hud.vibrationOnlyButtonToggle = vibrationOnly.knob;
+        controller.hud.vibrationOnlyToggleText = vibrationOnly.label;
+        controller.hud.vibrationOnlyNotSupportedText = &Child("Vibration Only Not Supported", only);
+        controller.hud.closeSettingsVibrationOnlyPanelButton =
             &ButtonOf<&GameController::CloseSettingsVibrationOnlyPanelTapped>("Close", only, controller,
                                                                               {0.0f, -300.0f});
     }

@@ -94,7 +94,7 @@ TEST_F(SnapshotScreens, TheLevelOverScreenWritesItsTextsAndShowsItsPartsByTheOut
             break;
         }
         // "No thanks": the coins fly, the screen closes and the next level is set up.
-        const Platform::RectTransform& normal = *Controller().levelOverNormalButton;
+        const Platform::RectTransform& normal = *Controller().hud.levelOverNormalButton;
         ASSERT_EQ(session->Parts().hud.canvas->TapObject(normal.GetObject()).outcome,
                   Platform::TapOutcome::Pressed);
         session->Loop().RunFor(4.0);
@@ -103,7 +103,7 @@ TEST_F(SnapshotScreens, TheLevelOverScreenWritesItsTextsAndShowsItsPartsByTheOut
 }
 
 TEST_F(SnapshotScreens, TheOpenSettingsPanelIsShownWithItsToggles) {
-    const Platform::RectTransform& button = *Controller().settingsButton;
+    const Platform::RectTransform& button = *Controller().hud.settingsButton;
     ASSERT_EQ(session->Parts().hud.canvas->TapObject(button.GetObject()).outcome,
               Platform::TapOutcome::Pressed);
     session->Loop().RunFor(0.7);
