@@ -47,14 +47,26 @@ struct LevelOverLook {
     float buttonSlideDelay;
     float buttonFadeDelay;
 };
-const LevelOverLook WonLook{"VICTORY",   Rgba8(83, 255, 76, 255),
-                            "No thanks", Rgba8(255, 140, 56, 0),
-                            3.0f,        -410.0f,
-                            1.0f,        1.15f,
-                            0.85f,       1.35f};
-const LevelOverLook LostLook{
-    "GAME OVER", Rgba8(255, 112, 76, 255), "Retry", Rgba8(83, 185, 255, 0), 2.0f, -420.0f, 0.5f, 0.65f, 0.5f,
-    1.0f};
+const LevelOverLook WonLook{.title = "VICTORY",
+                            .barColour = Rgba8(83, 255, 76, 255),
+                            .caption = "No thanks",
+                            .buttonColour = Rgba8(255, 140, 56, 0),
+                            .rockAngle = 3.0f,
+                            .bobY = -410.0f,
+                            .bobDelay = 1.0f,
+                            .rockDelay = 1.15f,
+                            .buttonSlideDelay = 0.85f,
+                            .buttonFadeDelay = 1.35f};
+const LevelOverLook LostLook{.title = "GAME OVER",
+                             .barColour = Rgba8(255, 112, 76, 255),
+                             .caption = "Retry",
+                             .buttonColour = Rgba8(83, 185, 255, 0),
+                             .rockAngle = 2.0f,
+                             .bobY = -420.0f,
+                             .bobDelay = 0.5f,
+                             .rockDelay = 0.65f,
+                             .buttonSlideDelay = 0.5f,
+                             .buttonFadeDelay = 1.0f};
 
 constexpr float ShownBarY = -430.0f;
 constexpr float ShownNormalButtonY = 150.0f;
