@@ -42,6 +42,8 @@ using Platform::Object;
 using Platform::Vec3;
 
 constexpr float RacketScale = 0.3184173f;
+// Game time from the racket jump until a body that found no ground lands anyway.
+constexpr double LandingGuardSeconds = 3.0;
 const Vec3 Centre{0.0f, 0.0f, 4.26f};
 
 enum class Side { Player, Opponent };
@@ -367,7 +369,7 @@ TEST_P(LandingGuard, ABodyThatNeverTouchesTheGroundLandsWhenTheGuardRunsOut) {
     parts.court.floor->tag = c.floorTag;
     Strike(Side::Player);
     const double armedAt = UntilArmed(Side::Player);
-    GameSeconds(KnockOut::LandingTimeout - 0.1 - (engine.time.time - armedAt));
+    GameSeconds(LandingGuardSeconds - 0.1 - (engine.time.time - armedAt));
     EXPECT_EQ(Armed(Side::Player), !c.landsBeforeTheGuard);
     GameSeconds(0.2);
     EXPECT_FALSE(Armed(Side::Player));
