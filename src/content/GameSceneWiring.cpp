@@ -1,6 +1,7 @@
 #include "content/GameSceneWiring.h"
 
 #include "ball/Indicator.h"
+#include "characters/CharacterCore.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
 #include "content/DebrisBuilder.h"
@@ -62,9 +63,8 @@ ModifyOutfit& Dress(CharacterParts& parts, std::shared_ptr<const Outfit> outfit)
     return modify;
 }
 
-// The fields the two characters share, by the same names on both classes.
-template <class Character>
-void FillCommon(Character& character, const GameSceneParts& scene, const CharacterParts& parts) {
+// The fields the two characters share, on their cores.
+void FillCommon(CharacterCore& character, const GameSceneParts& scene, const CharacterParts& parts) {
     character.ballGameOverMat = SceneAssets::BallGameOver;
     character.courtCollider = scene.court.courtCollider;
     character.ballPos = parts.rig.ballPos;
@@ -107,8 +107,8 @@ void WireCrowd(Platform::Engine& engine, GameSceneParts& parts) {
     crowd.skinTones = load(StandsBuilder::SkinTones);
     crowd.shoes = load(StandsBuilder::Shoes);
     crowd.hats = load(StandsBuilder::Hats);
-    parts.player.character->GetComponent<Player>()->visitorController = &crowd;
-    parts.opponent.character->GetComponent<Opponent>()->visitorController = &crowd;
+    parts.player.character->GetComponent<Player>()->core.visitorController = &crowd;
+    parts.opponent.character->GetComponent<Opponent>()->core.visitorController = &crowd;
 }
 
 template <auto Handler>
@@ -179,10 +179,10 @@ void GameSceneWiring::WireCharacters(const GameSceneSettings& settings, GameScen
     auto* referee = parts.arena.referee->GetComponent<Referee>();
 
     auto& player = parts.player.character->AddComponent<Player>();
-    FillCommon(player, parts, parts.player);
+    FillCommon(player.core, parts, parts.player);
     player.speed = PlayerSpeed;
-    player.referee = referee;
-    player.modifyOutfit = &Dress(parts.player, records.player);
+    player.core.referee = referee;
+    player.core.modifyOutfit = &Dress(parts.player, records.player);
     player.explodeAreaTut = parts.player.explodeAreaTut;
     player.hitAreaTut = parts.player.hitAreaTut;
     player.hitTheBombTut = parts.player.hitTheBombTut;
@@ -195,9 +195,9 @@ void GameSceneWiring::WireCharacters(const GameSceneSettings& settings, GameScen
         firstOutfit = records.outfits.begin()->second;
     }
     auto& opponent = parts.opponent.character->AddComponent<Opponent>();
-    FillCommon(opponent, parts, parts.opponent);
-    opponent.referee = referee;
-    opponent.modifyOutfit = &Dress(parts.opponent, firstOutfit);
+    FillCommon(opponent.core, parts, parts.opponent);
+    opponent.core.referee = referee;
+    opponent.core.modifyOutfit = &Dress(parts.opponent, firstOutfit);
 
     player.theOpponent = &opponent;
     opponent.thePlayer = &player;
