@@ -21,6 +21,7 @@
 #include "interface/RewardedAdsButton.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assert.h"
+#include "platform/core/Callback.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectPool.h"
@@ -205,9 +206,15 @@ void GameSceneWiring::WireCharacters(const GameSceneSettings& settings, GameScen
     auto& playerIndicator = parts.player.indicator->AddComponent<Indicator>();
     playerIndicator.raycastMask = GameLayers::IndicatorRaycastMask;
     playerIndicator._player = &player;
+    playerIndicator.reactions = {Platform::Callback::Of<&Player::HitBall>(&player),
+                                 Platform::Callback::Of<&Player::BallHitPlayer>(&player),
+                                 Platform::Callback::Of<&Player::Dodged>(&player)};
     auto& opponentIndicator = parts.opponent.indicator->AddComponent<Indicator>();
     opponentIndicator.raycastMask = GameLayers::IndicatorRaycastMask;
     opponentIndicator._opponent = &opponent;
+    opponentIndicator.reactions = {Platform::Callback::Of<&Opponent::HitBall>(&opponent),
+                                   Platform::Callback::Of<&Opponent::BallHitOpponent>(&opponent),
+                                   Platform::Callback::Of<&Opponent::Dodged>(&opponent)};
 
     DebrisBuilder::Wire(parts.player, player);
     DebrisBuilder::Wire(parts.opponent, opponent);

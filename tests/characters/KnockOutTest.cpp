@@ -5,8 +5,10 @@
 #include "characters/KnockOut.h"
 
 #include "ball/Ball.h"
+#include "ball/Indicator.h"
 #include "ball/Racket.h"
 #include "ball/Spine.h"
+#include "characters/CharacterCore.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
 #include "content/GameSceneFixture.h"
@@ -238,6 +240,26 @@ TEST_P(StruckSide, TheFirstBodyReportFreezesTheStruckSideAndLaterReportsChangeNo
     EXPECT_EQ(bad.color, (Platform::Color32{255, 88, 0, 255}.ToVec4()));
     GameSeconds(0.7);
     EXPECT_NEAR(glm::distance(Root(side).GetPosition(), end), 0.0f, 1e-4f) << "the flight's end";
+}
+
+TEST_P(StruckSide, ItsIndicatorReportsToItsOwnSwingStrikeAndDodge) {
+    const Side side = GetParam();
+    const Side other = side == Side::Player ? Side::Opponent : Side::Player;
+    auto core = [this](Side of) -> CharacterCore& {
+        return of == Side::Player ? player->core : opponent->core;
+    };
+    const IndicatorReactions& reactions = Parts(side).indicator->GetComponent<Indicator>()->reactions;
+    ASSERT_TRUE(reactions.hitBall && reactions.struck && reactions.dodged) << "every zone reports";
+    GiveBall();
+    reactions.dodged();
+    EXPECT_FALSE(core(side)._canSpawnDodgeText) << "its own dodge word shows";
+    EXPECT_TRUE(core(other)._canSpawnDodgeText);
+    reactions.hitBall();
+    EXPECT_EQ(State(side), PlayerState::Hit);
+    EXPECT_EQ(State(other), PlayerState::Idle);
+    core(side)._myState = PlayerState::Idle; // as the swing's end leaves it
+    reactions.struck();
+    EXPECT_EQ(State(side), PlayerState::GameOver);
 }
 
 TEST_P(StruckSide, ADodgeWordStillShownIsCutShortAtTheStrike) {
