@@ -1,7 +1,5 @@
 #include "ball/Indicator.h"
 
-#include "characters/Opponent.h"
-#include "characters/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -16,37 +14,6 @@ constexpr int LastBodyRay = 12;
 const Platform::Vec3 RacketColor{0.0f, 1.0f, 0.0f};
 const Platform::Vec3 BodyColor{1.0f, 0.0f, 0.0f};
 const Platform::Vec3 DodgeColor{0.0f, 0.0f, 1.0f};
-
-// The characters' reactions arrive with their own rally work; until a character has an operation,
-// its report is dropped here rather than breaking the build.
-template <class Character>
-void ReportHit(Character* character) {
-    if constexpr (requires(Character & c) { c.HitBall(); }) {
-        if (character != nullptr) {
-            character->HitBall();
-        }
-    }
-}
-template <class Character>
-void ReportBody(Character* character) {
-    if constexpr (requires(Character & c) { c.BallHitPlayer(); }) {
-        if (character != nullptr) {
-            character->BallHitPlayer();
-        }
-    } else if constexpr (requires(Character & c) { c.BallHitOpponent(); }) {
-        if (character != nullptr) {
-            character->BallHitOpponent();
-        }
-    }
-}
-template <class Character>
-void ReportDodge(Character* character) {
-    if constexpr (requires(Character & c) { c.Dodged(); }) {
-        if (character != nullptr) {
-            character->Dodged();
-        }
-    }
-}
 
 } // namespace
 
@@ -96,16 +63,13 @@ Indicator::Zones Indicator::CastRays() const {
 void Indicator::OnFrame() {
     const Zones zones = CastRays();
     if (zones.racket) {
-        ReportHit(_player);
-        ReportHit(_opponent);
+        reactions.hitBall();
     }
     if (zones.body) {
-        ReportBody(_player);
-        ReportBody(_opponent);
+        reactions.struck();
     }
     if (zones.dodge) {
-        ReportDodge(_player);
-        ReportDodge(_opponent);
+        reactions.dodged();
     }
 }
 

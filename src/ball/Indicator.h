@@ -1,8 +1,10 @@
 #pragma once
 // The hit-zone indicator under a character: every frame sixteen short rays straight up from fixed
 // points around the character's moving root tell it whether the bomb is over its racket wedge, its
-// body or a dodge pair. The character's own state turns these reports into single events.
+// body or a dodge pair. The character's own state turns these reports into single events. The
+// reports go through `reactions`, which the scene's wiring binds to the character's operations.
 
+#include "ball/IndicatorReactions.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -31,6 +33,7 @@ public:
     static constexpr float ZOffsetOpponent = -1.1f;
     Player* _player = nullptr;
     Opponent* _opponent = nullptr;
+    IndicatorReactions reactions;
 
     void OnFrame() override;
 

@@ -1,5 +1,6 @@
 #include "characters/CharacterHelpers.h"
 
+#include "characters/CharacterCore.h"
 #include "flow/ModifyOutfit.h"
 #include "flow/Outfit.h"
 #include "platform/core/Engine.h"
@@ -57,29 +58,31 @@ void PulseFieldOfView(Platform::Engine& engine, float peak) {
         .Loops(2, Platform::LoopType::Yoyo);
 }
 
-TextEffect* SpawnWord(Platform::Engine& engine, Platform::Vec3 at, float back, TextFeedback feedback,
-                      bool playersEffect) {
+TextEffect* SpawnWord(const CharacterCore& character, TextFeedback feedback) {
+    const Platform::Vec3 at = character.GetObject().GetPosition();
+    const float back = character.side.wordBack;
     Platform::Object* spawned =
-        engine.Pools()
+        character.GetEngine()
+            .Pools()
             .Get("Particles")
             .Spawn("TextEffect", {at.x, at.y + WordHeight, at.z + back}, Platform::EulerToQuat(WordEuler));
     TextEffect* effect = spawned != nullptr ? spawned->GetComponent<TextEffect>() : nullptr;
     if (effect != nullptr) {
-        effect->Play(feedback, WordYOffset, playersEffect);
+        effect->Play(feedback, WordYOffset, character.side.player);
     }
     return effect;
 }
 
-void ShrinkMarkers(Platform::Engine& engine, const ModifyOutfit& outfit,
-                   const std::array<Platform::MeshRenderer*, 4>& markers, bool exploded) {
+void ShrinkMarkers(const CharacterCore& character, bool exploded) {
     if (exploded) {
         if (AudioController* audio = AudioController::Instance) {
+            const ModifyOutfit& outfit = *character.modifyOutfit;
             const bool female = outfit.outfit != nullptr && outfit.outfit->female;
             audio->RandomizeSfx(female ? audio->femaleScreamSfx : audio->maleScreamSfx, female ? 0.3f : 0.2f);
         }
     }
-    auto& tweens = engine.Tweens();
-    for (Platform::MeshRenderer* marker : markers) {
+    auto& tweens = character.GetEngine().Tweens();
+    for (Platform::MeshRenderer* marker : character.Markers()) {
         tweens.KillByKey(&marker->GetObject());
         tweens.Scale(marker->GetObject(), 0.0f, MarkerShrinkTime);
     }

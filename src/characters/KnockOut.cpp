@@ -3,15 +3,15 @@
 #include "ball/Ball.h"
 #include "ball/BrokenFloor.h"
 #include "ball/Racket.h"
+#include "characters/CharacterCore.h"
 #include "characters/CharacterHelpers.h"
-#include "characters/Opponent.h"
-#include "characters/Player.h"
 #include "content/PoolItems.h"
 #include "flow/ModifyOutfit.h"
 #include "flow/Referee.h"
 #include "platform/animation/ActiveRagdoll.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Color32.h"
+#include "platform/core/DeferredCalls.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectPool.h"
@@ -27,8 +27,6 @@
 #include "presentation/TextEffect.h"
 #include "presentation/VisitorController.h"
 
-#include <type_traits>
-
 namespace Project::Scripts {
 
 using Platform::Object;
@@ -41,19 +39,7 @@ constexpr float FlightMinHeight = 5.2f;
 constexpr float FlightMaxHeight = 6.0f;
 constexpr float KnockedMappingWeight = 1.0f; // the body shown fully simulated
 constexpr float KnockedPinWeight = 0.1f;     // and barely held to the animation
-constexpr float StandingMappingWeight = 0.8f;
-constexpr float StandingPinWeight = 0.6f;
-
-template <class Character>
-constexpr bool IsPlayer = std::is_same_v<Character, Player>;
-
-bool Busy(PlayerState state) {
-    return state == PlayerState::Serve || state == PlayerState::Hit || state == PlayerState::GameOver;
-}
-
-Object& RootOf(const Platform::Component& character) {
-    return *character.GetObject().GetParent();
-}
+constexpr float RagdollResetDelay = 0.25f;   // s after a level's set-up before the ragdoll stands
 
 } // namespace
 
@@ -72,134 +58,123 @@ uint32_t KnockOut::DrawSad(Platform::Random& random) {
     return SadHashes[static_cast<size_t>(random.Range(1, 3) - 1)];
 }
 
-template <class Character>
-void KnockOut::Strike(Character& character) {
+void KnockOut::Strike(CharacterCore& character, CharacterCore& rival) {
     // The indicator reports every frame the bomb is over the body: the state and the paused bomb
     // make one knock-out of the run, and a serve or a swing shields the body.
     Ball* ball = character._theBall;
-    if (ball == nullptr || ball->BallPaused() || Busy(character._myState)) {
+    if (ball == nullptr || ball->BallPaused() || character.Busy()) {
         return;
     }
     if (character._dodgeEffect != nullptr && character._dodgeEffect->GetObject().IsActiveInHierarchy()) {
         character._dodgeEffect->KillBeforeTime();
     }
-    if (auto* constraint = RootOf(character).template GetComponent<Platform::TouchConstraint>()) {
+    if (auto* constraint = character.Root().GetComponent<Platform::TouchConstraint>()) {
         constraint->SetEnabled(false);
     }
-    Platform::Random& random = character.GetEngine().random;
-    Platform::Material* badMat = nullptr; // the three markers behind and beside the feet
-    if constexpr (IsPlayer<Character>) {
-        character._jumpEndPos = DrawJumpEnd(random, PlayerFlightMinZ, PlayerFlightMaxZ);
-    } else {
-        character._jumpEndPos = DrawJumpEnd(random, OpponentFlightMinZ, OpponentFlightMaxZ);
-    }
+    const bool player = character.side.player;
+    character._jumpEndPos =
+        DrawJumpEnd(character.GetEngine().random, character.side.flightMinZ, character.side.flightMaxZ);
     if (character.theCameraController != nullptr) {
-        character.theCameraController->SlowMoExplosion(IsPlayer<Character>, character._jumpEndPos);
+        character.theCameraController->SlowMoExplosion(player, character._jumpEndPos);
     }
-    if constexpr (IsPlayer<Character>) {
+    if (player) {
         // The opponent is left as it is: it goes on targeting and walking.
         character.SetStateGameOver();
         character._exploded = true;
         character.SpawnTextEffect(TextFeedback::BallHitPlayer);
-        character.theOpponent->ScaleDownIndicators(false);
-        badMat = character._playerIndicatorBadMat.get();
     } else {
         // The player freezes where it stands; this one's Moving bool waits for the explosion.
-        character.thePlayer->SetStateGameOver();
+        rival.SetStateGameOver();
         character._myState = PlayerState::GameOver;
-        character.thePlayer->ScaleDownIndicators(false);
-        badMat = character._opponentIndicatorBadMat.get();
     }
+    rival.ScaleDownIndicators(false);
+    // The three markers behind and beside the feet flash.
     character.GetEngine()
         .Tweens()
-        .Channel(character, MaterialColour(*badMat), StruckOrange.ToVec4(), StrikeTime)
-        .OnComplete(Platform::Callback::Of<&Character::ExplodeAnim>(&character));
+        .Channel(character.Self(), MaterialColour(*character._indicatorBadMat), StruckOrange.ToVec4(),
+                 StrikeTime)
+        .OnComplete(character.Ops().explodeAnim);
     // The bomb swells for as long as the flash lasts and explodes with ExplodeAnim.
     ball->BallHitPlayer(character.ballGameOverMat);
 }
 
-template <class Character>
-void KnockOut::Explode(Character& character) {
+void KnockOut::Explode(CharacterCore& character) {
+    const bool player = character.side.player;
     character.ScaleDownIndicators(true);
-    character.myAnimator->SetTrigger(Character::HitByBallHash);
-    if constexpr (!IsPlayer<Character>) {
+    character.myAnimator->SetTrigger(CharacterCore::HitByBallHash);
+    if (!player) {
         character._exploded = true;
     }
     // The side that was not struck cheers.
     if (VisitorController* crowd = character.visitorController) {
-        crowd->Cheer(!IsPlayer<Character>);
-        crowd->Disbelief(IsPlayer<Character>);
+        crowd->Cheer(!player);
+        crowd->Disbelief(player);
     }
-    character.myAnimator->SetBool(Character::MovingHash, false);
+    character.myAnimator->SetBool(CharacterCore::MovingHash, false);
     character.referee->StopFollowing();
     character.topWall->SetEnabled(false);
     character.myRagdoll->mappingWeight = KnockedMappingWeight;
     character.myRagdoll->pinWeight = KnockedPinWeight;
-    character.GetObject().template GetComponent<Platform::TouchConstraint>()->SetEnabled(false);
+    character.GetObject().GetComponent<Platform::TouchConstraint>()->SetEnabled(false);
     Platform::Engine& engine = character.GetEngine();
-    character.template Invoke<&Character::RacketJump>(engine.random.Range(RacketJumpMin, RacketJumpMax));
-    engine.Tweens().Jump(RootOf(character), character._jumpEndPos, JumpPower, 1, FlightTime);
+    engine.Calls().Schedule(character.Ops().racketJump, engine.random.Range(RacketJumpMin, RacketJumpMax));
+    engine.Tweens().Jump(character.Root(), character._jumpEndPos, JumpPower, 1, FlightTime);
     character.smokeTrail1->Play();
     character.smokeTrail2->Play();
     // Where the character stood: the jump moves the root from the next update on.
     BreakFloor(character);
 }
 
-template <class Character>
-void KnockOut::RacketJump(Character& character) {
+void KnockOut::RacketJump(CharacterCore& character) {
     character._hasDoneGameOverJump = true;
     if (character.myRacket != nullptr) {
-        character.myRacket->RacketJump(RootOf(character).GetParent(), character.racketHand);
+        character.myRacket->RacketJump(character.Root().GetParent(), character.racketHand);
     }
-    character.template Invoke<&Character::LandingOverdue>(LandingTimeout);
+    character.GetEngine().Calls().Schedule(character.Ops().landingOverdue, LandingTimeout);
 }
 
-template <class Character>
-void KnockOut::Land(Character& character) {
+void KnockOut::Land(CharacterCore& character) {
     BreakFloor(character);
     // Later contacts of the spine, and the guard, find the landing done.
     character._hasDoneGameOverJump = false;
-    character.template CancelInvoke<&Character::LandingOverdue>();
-    const bool matchOver = character.referee->RoundEnded(!IsPlayer<Character>);
+    Platform::DeferredCalls& calls = character.GetEngine().Calls();
+    calls.Cancel(character.Ops().landingOverdue);
+    const bool matchOver = character.referee->RoundEnded(!character.side.player);
     if (matchOver) {
         // Down until the match's outcome decides.
         return;
     }
-    character.Reset(true);
-    character.template Invoke<&Character::GetUpAnim>(GetUpDelay);
+    Reset(character, true);
+    calls.Schedule(character.Ops().getUpAnim, GetUpDelay);
 }
 
-template <class Character>
-void KnockOut::LandingOverdue(Character& character) {
+void KnockOut::LandingOverdue(CharacterCore& character) {
     if (character._hasDoneGameOverJump) {
-        character.ResetAndGetUp();
+        Land(character);
     }
 }
 
-template <class Character>
-void KnockOut::GetUp(Character& character) {
-    character.GetObject().SetLocalPosition(Vec3(0.0f));
-    character.GetObject().SetLocalRotation(Platform::QuatIdentity());
-    character.myAnimator->SetTrigger(Character::GetUpHash);
+void KnockOut::GetUp(CharacterCore& character) {
+    character.StayOnRoot();
+    character.myAnimator->SetTrigger(CharacterCore::GetUpHash);
     Platform::ActiveRagdoll& ragdoll = *character.myRagdoll;
     auto& tweens = character.GetEngine().Tweens();
-    tweens.Float(ragdoll, ragdoll.mappingWeight, StandingMappingWeight, RagdollBlendTime);
-    tweens.Float(ragdoll, ragdoll.pinWeight, StandingPinWeight, RagdollBlendTime);
+    tweens.Float(ragdoll, ragdoll.mappingWeight, CharacterCore::StandingMappingWeight, RagdollBlendTime);
+    tweens.Float(ragdoll, ragdoll.pinWeight, CharacterCore::StandingPinWeight, RagdollBlendTime);
 }
 
-template <class Character>
-void KnockOut::RestoreRacket(Character& character) {
+void KnockOut::RestoreRacket(CharacterCore& character) {
     if (character.myRacket != nullptr) {
-        character.GetEngine().Tweens().Scale(character.myRacket->GetObject(), RacketScale, RagdollBlendTime);
+        character.GetEngine().Tweens().Scale(character.myRacket->GetObject(), CharacterCore::RacketScale,
+                                             RagdollBlendTime);
     }
 }
 
-template <class Character>
-void KnockOut::BreakFloor(Character& character) {
+void KnockOut::BreakFloor(CharacterCore& character) {
     if (!character.brokenFloorTemplate) {
         return;
     }
-    Object& root = RootOf(character);
+    Object& root = character.Root();
     const Vec3 at = root.GetPosition();
     // Out of the pool where a new one is meant (see PooledDebris); it goes back when its tiles
     // have gone.
@@ -212,24 +187,22 @@ void KnockOut::BreakFloor(Character& character) {
     }
     floor->SetPosition({at.x, FloorHeight, at.z});
     floor->SetRotation(Platform::QuatIdentity());
-    if (auto* broken = floor->template GetComponent<BrokenFloor>()) {
+    if (auto* broken = floor->GetComponent<BrokenFloor>()) {
         broken->Spawned(character._myCourtMat);
     }
 }
 
-template <class Character>
-void KnockOut::Reset(Character& character, bool getUp) {
-    character.GetObject().template GetComponent<Platform::TouchConstraint>()->SetEnabled(true);
+void KnockOut::Reset(CharacterCore& character, bool getUp) {
+    character.GetObject().GetComponent<Platform::TouchConstraint>()->SetEnabled(true);
     character.topWall->SetEnabled(true);
     character._canSpawnDodgeText = true;
     character.moveParticle->Stop();
     StopAndClear(*character.smokeTrail1);
     StopAndClear(*character.smokeTrail2);
-    for (Platform::MeshRenderer* marker : {character.indicatorGoodFront, character.indicatorBadBack,
-                                           character.indicatorBadLeft, character.indicatorBadRight}) {
+    for (Platform::MeshRenderer* marker : character.Markers()) {
         marker->GetObject().SetLocalScale(Vec3(0.0f));
     }
-    if constexpr (!IsPlayer<Character>) {
+    if (!character.side.player) {
         // Without a bomb there is no targeting until the next one is spawned.
         character._theBall = nullptr;
     }
@@ -238,49 +211,24 @@ void KnockOut::Reset(Character& character, bool getUp) {
     }
     // The full reset of a level set-up. A match that ended with this character down never reached
     // the NextRound that bounds its walk again.
-    Object& root = RootOf(character);
-    if (auto* rootConstraint = root.template GetComponent<Platform::TouchConstraint>()) {
+    Object& root = character.Root();
+    if (auto* rootConstraint = root.GetComponent<Platform::TouchConstraint>()) {
         rootConstraint->SetEnabled(true);
     }
     character.modifyOutfit->SetOutfit(false);
     character._getUpForVictory = false;
-    if constexpr (IsPlayer<Character>) {
-        character._getUpForGameOver = false;
-    }
     character.myRagdoll->SetMode(Platform::RagdollMode::Kinematic);
     character.myRagdoll->mappingWeight = 0.0f;
     const Vec3 standing = character.GetObject().GetPosition();
     root.SetPosition({standing.x, 0.0f, standing.z});
     if (character.myRacket != nullptr) {
-        character.myRacket->GetObject().SetLocalScale(Vec3(RacketScale));
+        character.myRacket->GetObject().SetLocalScale(Vec3(CharacterCore::RacketScale));
     }
-    character.template Invoke<&Character::ResetRagdoll>(0.25f);
+    character.GetEngine().Calls().Schedule(character.Ops().resetRagdoll, RagdollResetDelay);
     // Waits in Serve, unable to walk, until a serve starts.
     character._myState = PlayerState::Serve;
-    character.myAnimator->SetTrigger(Character::IdleHash);
-    character.myAnimator->SetFloat(Character::HitMultiplierHash, 3.0f);
-    if constexpr (IsPlayer<Character>) {
-        for (ConfettiPipe* pipe : character._confettiPipes) {
-            pipe->Reset();
-        }
-    }
+    character.myAnimator->SetTrigger(CharacterCore::IdleHash);
+    character.myAnimator->SetFloat(CharacterCore::HitMultiplierHash, CharacterCore::HitMultiplier);
 }
-
-template void KnockOut::Reset(Player&, bool);
-template void KnockOut::Reset(Opponent&, bool);
-template void KnockOut::Strike(Player&);
-template void KnockOut::Strike(Opponent&);
-template void KnockOut::Explode(Player&);
-template void KnockOut::Explode(Opponent&);
-template void KnockOut::RacketJump(Player&);
-template void KnockOut::RacketJump(Opponent&);
-template void KnockOut::Land(Player&);
-template void KnockOut::Land(Opponent&);
-template void KnockOut::LandingOverdue(Player&);
-template void KnockOut::LandingOverdue(Opponent&);
-template void KnockOut::GetUp(Player&);
-template void KnockOut::GetUp(Opponent&);
-template void KnockOut::RestoreRacket(Player&);
-template void KnockOut::RestoreRacket(Opponent&);
 
 } // namespace Project::Scripts

@@ -1,8 +1,8 @@
 #pragma once
 // The knock-out and recovery steps that the player and the opponent share: the resets, the strike, the throw,
 // the racket's jump, the landing, the get-up and the racket's return. Each step is written once for
-// both characters; the few points where they differ are spelled out where they happen. Player and
-// Opponent call these from their operations of the same names.
+// both characters, on their cores; the few points where they differ are spelled out where they
+// happen. Player and Opponent call these from their operations of the same names.
 //
 // The landing waits for the spine's first ground contact after the racket jump. A body that never
 // touches the ground (it came to rest on something else, or was already lying still when the jump
@@ -21,11 +21,12 @@ class Random;
 
 namespace Project::Scripts {
 
+class CharacterCore;
+
 class KnockOut {
 public:
-    static constexpr float RacketScale = 0.3184173f; // the racket's local scale in the hand
-    static constexpr float StrikeTime = 0.25f;       // s of the orange flash, as the bomb swells
-    static constexpr float FlightTime = 0.65f;       // s of the root's jump
+    static constexpr float StrikeTime = 0.25f; // s of the orange flash, as the bomb swells
+    static constexpr float FlightTime = 0.65f; // s of the root's jump
     static constexpr float JumpPower = 1.2f;
     static constexpr float RacketJumpMin = 0.2f; // s after the explosion that the racket leaves the hand
     static constexpr float RacketJumpMax = 0.45f;
@@ -34,10 +35,6 @@ public:
     static constexpr float FloorHeight = 0.1f;       // y of a broken floor
     static constexpr float LandingTimeout = 3.0f;    // s of game time after the racket jump; a fall from
                                                      // the flight's end takes about one
-    static constexpr float PlayerFlightMinZ = 6.0f;
-    static constexpr float PlayerFlightMaxZ = 8.0f;
-    static constexpr float OpponentFlightMinZ = 1.3f;
-    static constexpr float OpponentFlightMaxZ = 2.3f;
 
     // End-of-match triggers: "Dance1" to "Dance4" and "Sad1" to "Sad3".
     static constexpr std::array<uint32_t, 4> DanceHashes{
@@ -51,31 +48,22 @@ public:
     static uint32_t DrawDance(Platform::Random& random);
     static uint32_t DrawSad(Platform::Random& random);
 
-    // Character is Player or Opponent.
     // After a landing (`getUp`): constraints, wall and dodge word re-armed, dust and smoke stopped,
     // markers at nothing. At a level's set-up, also the outfit, the ragdoll, the racket and the wait
     // in Serve.
-    template <class Character>
-    static void Reset(Character& character, bool getUp);
-    template <class Character>
-    static void Strike(Character& character);
-    template <class Character>
-    static void Explode(Character& character);
-    template <class Character>
-    static void RacketJump(Character& character);
-    template <class Character>
-    static void Land(Character& character);
-    template <class Character>
-    static void LandingOverdue(Character& character);
-    template <class Character>
-    static void GetUp(Character& character);
-    // Scales the racket, which came back to the hand at zero scale, up to RacketScale.
-    template <class Character>
-    static void RestoreRacket(Character& character);
+    static void Reset(CharacterCore& character, bool getUp);
+    // `rival` is the other character: its markers go, and a player whose rival is struck freezes.
+    static void Strike(CharacterCore& character, CharacterCore& rival);
+    static void Explode(CharacterCore& character);
+    static void RacketJump(CharacterCore& character);
+    static void Land(CharacterCore& character);
+    static void LandingOverdue(CharacterCore& character);
+    static void GetUp(CharacterCore& character);
+    // Scales the racket, which came back to the hand at zero scale, up to its scale in the hand.
+    static void RestoreRacket(CharacterCore& character);
 
 private:
-    template <class Character>
-    static void BreakFloor(Character& character);
+    static void BreakFloor(CharacterCore& character);
 };
 
 } // namespace Project::Scripts

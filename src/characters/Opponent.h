@@ -3,135 +3,81 @@
 // player: the same layout, state machine, markers and animation events, with a targeting rule in the
 // place of the joystick. It follows the bomb's line at a drawn offset while the bomb comes, sometimes
 // wanders while it goes, serves, swings when its indicator reports the bomb, and walks back between
-// rounds. Its knock-out and recovery share their steps with the player's (KnockOut).
+// rounds. What it shares with the player (parts, rally state, common steps, the knock-out) is its
+// `core`.
 
+#include "characters/CharacterCore.h"
+#include "characters/KnockOut.h"
 #include "flow/Constants.h"
-#include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/core/TweenHandle.h"
-#include "platform/physics/PhysicMaterial.h"
-
-#include <cstdint>
-#include <memory>
-
-namespace Platform {
-class ActiveRagdoll;
-class Collider;
-class Material;
-class MeshRenderer;
-class Object;
-class ParticleSystem;
-} // namespace Platform
 
 namespace Project::Scripts {
 
 class Ball;
-class CameraController;
-class ModifyOutfit;
 class Player;
-class Racket;
-class Referee;
 class TextEffect;
-class VisitorController;
 
 class Opponent final : public Platform::Component {
 public:
-    // Animator parameters: the player's names, hashed once for this class.
-    static constexpr uint32_t RightHash = Platform::Animator::Hash("Right");
-    static constexpr uint32_t MovingHash = Platform::Animator::Hash("Moving");
-    static constexpr uint32_t ServeHash = Platform::Animator::Hash("Serve");
-    static constexpr uint32_t HitRightHash = Platform::Animator::Hash("Hit right");
-    static constexpr uint32_t HitMultiplierHash = Platform::Animator::Hash("hitMultiplier");
-    static constexpr uint32_t HitByBallHash = Platform::Animator::Hash("HitByBall");
-    static constexpr uint32_t IdleHash = Platform::Animator::Hash("Idle");
-    static constexpr uint32_t GetUpHash = Platform::Animator::Hash("GetUp");
+    CharacterCore core{*this, CharacterCore::OpponentSide, &CharacterCore::Operations::Of<Opponent>};
 
-    // Authored with the scene.
-    Platform::PhysicMaterial ballGameOverMat;
-    Platform::Collider* courtCollider = nullptr;
-    Platform::Object* ballPos = nullptr;
-    Platform::MeshRenderer* indicatorGoodFront = nullptr;
-    Platform::MeshRenderer* indicatorBadBack = nullptr;
-    Platform::MeshRenderer* indicatorBadLeft = nullptr;
-    Platform::MeshRenderer* indicatorBadRight = nullptr;
-    Platform::ParticleSystem* moveParticle = nullptr;
-    Platform::ActiveRagdoll* myRagdoll = nullptr;
+    // Authored with the scene, beside the core's.
     Player* thePlayer = nullptr;
-    Racket* myRacket = nullptr;
-    Platform::Object* racketHand = nullptr;
-    Platform::Animator* myAnimator = nullptr;
-    Referee* referee = nullptr;
-    const char* brokenFloorTemplate = nullptr; // the Debris pool's broken floor item
-    VisitorController* visitorController = nullptr;
-    Platform::Collider* topWall = nullptr;
-    Platform::ParticleSystem* smokeTrail1 = nullptr;
-    Platform::ParticleSystem* smokeTrail2 = nullptr;
-    CameraController* theCameraController = nullptr;
-    ModifyOutfit* modifyOutfit = nullptr;
 
     void OnCreate() override;
     void OnFrame() override;
     void OnFixedStep() override;
 
     void SetDifficulty(float difficulty);
-    void Reset(bool getUp);
+    void Reset(bool getUp) { KnockOut::Reset(core, getUp); }
     void ResetRagdoll();
     void ServeAnimation();
     void SpawnBall();
     void ServeAnimationFinished();
     void HitBall();
-    void RacketHit();
+    void RacketHit() { core.RacketHit(); }
     void HitAnimFinished();
     void Dodged();
-    void CanSpawnDodgeText();
-    void SetIdle();
+    void CanSpawnDodgeText() { core._canSpawnDodgeText = true; }
+    void SetIdle() { core.SetIdle(); }
     void MoveToStartPos(bool servingNextRound);
-    void NextRound();
-    void SetBall(Ball* ball) { _theBall = ball; }
-    void PlayerServeFinished() { _myState = PlayerState::Idle; }
+    void NextRound() { core.NextRound(); }
+    void SetBall(Ball* ball) { core._theBall = ball; }
+    void PlayerServeFinished() { core._myState = PlayerState::Idle; }
     void StopMoveParticles();
-    void ScaleUpIndicators();
-    void ScaleDownIndicators(bool exploded);
-    TextEffect* SpawnTextEffect(TextFeedback feedback);
-    void CameraEffect();
+    void ScaleUpIndicators() { core.ScaleUpIndicators(); }
+    void ScaleDownIndicators(bool exploded) { core.ScaleDownIndicators(exploded); }
+    TextEffect* SpawnTextEffect(TextFeedback feedback) { return core.SpawnTextEffect(feedback); }
+    void CameraEffect() { core.CameraEffect(); }
     void LevelCompleted();
     void LevelFailed();
 
     // Knock-out and recovery.
     void BallHitOpponent();
-    void ExplodeAnim();
-    void RacketJump();
-    void ResetAndGetUp();
-    void GetUpAnim();
+    void ExplodeAnim() { KnockOut::Explode(core); }
+    void RacketJump() { KnockOut::RacketJump(core); }
+    void ResetAndGetUp() { KnockOut::Land(core); }
+    void GetUpAnim() { KnockOut::GetUp(core); }
     void GetUpAnimFinished();
     // The landing guard: a thrown body that has not touched the ground in time lands anyway.
-    void LandingOverdue();
+    void LandingOverdue() { KnockOut::LandingOverdue(core); }
 
-    PlayerState GetState() const { return _myState; }
-    Platform::Vec3 GetJumpEndPos() const { return _jumpEndPos; }
-    bool IsExploded() const { return _exploded; }
-    bool IsGettingUpForVictory() const { return _getUpForVictory; }
+    PlayerState GetState() const { return core._myState; }
+    Platform::Vec3 GetJumpEndPos() const { return core._jumpEndPos; }
+    bool IsExploded() const { return core._exploded; }
+    bool IsGettingUpForVictory() const { return core._getUpForVictory; }
     float GetSpeed() const { return _speed; }
     float GetDifficulty() const { return _difficulty; }
     Platform::Vec3 GetTarget() const { return _target; }
-    Ball* GetBall() const { return _theBall; }
+    Ball* GetBall() const { return core._theBall; }
     bool IsMoving() const { return _moving; }
-    bool HasDoneGameOverJump() const { return _hasDoneGameOverJump; }
-    void SetHasDoneGameOverJump(bool done) { _hasDoneGameOverJump = done; }
+    bool HasDoneGameOverJump() const { return core._hasDoneGameOverJump; }
+    void SetHasDoneGameOverJump(bool done) { core._hasDoneGameOverJump = done; }
 
 private:
-    friend class Player;
-    friend class KnockOut;
-
-    std::shared_ptr<Platform::Material> _opponentIndicatorBadMat;
-    std::shared_ptr<Platform::Material> _opponentIndicatorGoodMat;
-    std::shared_ptr<Platform::Material> _myCourtMat;
-    Ball* _theBall = nullptr;     // cleared by every reset
     Platform::Vec3 _target{0.0f}; // where it walks to, world position
-    Platform::Vec3 _jumpEndPos{0.0f};
     bool _moving = false;
-    bool _exploded = false;
     float _speed = 0.0f; // walking step per physics step
     bool _randomTargetSet = false;
     bool _randomOffsetSet = false;
@@ -140,13 +86,6 @@ private:
     float _randomXOffset = 0.0f;
     float _randomZOffset = 0.0f;
     float _difficulty = 0.0f;
-    PlayerState _myState = PlayerState::Idle;
-    Platform::TweenHandle _indicatorMatTween;
-    bool _canSpawnDodgeText = true;
-    bool _servingNextRound = false;
-    bool _getUpForVictory = false;
-    TextEffect* _dodgeEffect = nullptr;
-    bool _hasDoneGameOverJump = false;
 };
 
 } // namespace Project::Scripts

@@ -1,5 +1,6 @@
 #include "content/CharacterBuilder.h"
 
+#include "characters/CharacterCore.h"
 #include "content/CourtLayout.h"
 #include "content/EffectTemplates.h"
 #include "content/GameLayers.h"
@@ -98,7 +99,7 @@ void CharacterBuilder::BuildRacket(Platform::Engine& engine, const CharacterDef&
     Object& racket = Make(engine, def.name + "Racket", *parts.rig.racketHand);
     racket.layer = GameLayers::Racket;
     racket.SetLocalEulerAngles(RacketEuler);
-    racket.SetLocalScale(Vec3(RacketScale));
+    racket.SetLocalScale(Vec3(CharacterCore::RacketScale));
     auto material = def.outfit && def.outfit->racket
                         ? def.outfit->racket
                         : engine.System<Platform::MaterialLibrary>().Load("RacketYellow");

@@ -37,7 +37,6 @@ struct CharacterDef {
 
 class CharacterBuilder {
 public:
-    static constexpr float RacketScale = 0.3184173f;
     static constexpr Platform::Vec3 RacketEuler{0.0f, 97.0f, 90.0f}; // its +y out of the fist
 
     static void Build(Platform::Engine& engine, const CharacterDef& def, CharacterParts& parts);

@@ -92,8 +92,8 @@ void WireCharacter(CharacterParts& parts, Character& character) {
     auto& racket = parts.racket->AddComponent<Racket>();
     racket.brokenRacketTemplate = "BrokenRacket";
     racket.racketLook = parts.racketRenderer;
-    character.myRacket = &racket;
-    character.brokenFloorTemplate = "BrokenFloor";
+    character.core.myRacket = &racket;
+    character.core.brokenFloorTemplate = "BrokenFloor";
     auto& spine = parts.rig.spine->AddComponent<Spine>();
     if constexpr (std::is_same_v<Character, Player>) {
         spine.player = &character;

@@ -1,6 +1,7 @@
 #include "content/GameSceneWiring.h"
 
 #include "ball/Indicator.h"
+#include "characters/CharacterCore.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
 #include "content/DebrisBuilder.h"
@@ -20,6 +21,7 @@
 #include "interface/RewardedAdsButton.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assert.h"
+#include "platform/core/Callback.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectPool.h"
@@ -62,9 +64,8 @@ ModifyOutfit& Dress(CharacterParts& parts, std::shared_ptr<const Outfit> outfit)
     return modify;
 }
 
-// The fields the two characters share, by the same names on both classes.
-template <class Character>
-void FillCommon(Character& character, const GameSceneParts& scene, const CharacterParts& parts) {
+// The fields the two characters share, on their cores.
+void FillCommon(CharacterCore& character, const GameSceneParts& scene, const CharacterParts& parts) {
     character.ballGameOverMat = SceneAssets::BallGameOver;
     character.courtCollider = scene.court.courtCollider;
     character.ballPos = parts.rig.ballPos;
@@ -107,8 +108,8 @@ void WireCrowd(Platform::Engine& engine, GameSceneParts& parts) {
     crowd.skinTones = load(StandsBuilder::SkinTones);
     crowd.shoes = load(StandsBuilder::Shoes);
     crowd.hats = load(StandsBuilder::Hats);
-    parts.player.character->GetComponent<Player>()->visitorController = &crowd;
-    parts.opponent.character->GetComponent<Opponent>()->visitorController = &crowd;
+    parts.player.character->GetComponent<Player>()->core.visitorController = &crowd;
+    parts.opponent.character->GetComponent<Opponent>()->core.visitorController = &crowd;
 }
 
 template <auto Handler>
@@ -179,10 +180,10 @@ void GameSceneWiring::WireCharacters(const GameSceneSettings& settings, GameScen
     auto* referee = parts.arena.referee->GetComponent<Referee>();
 
     auto& player = parts.player.character->AddComponent<Player>();
-    FillCommon(player, parts, parts.player);
+    FillCommon(player.core, parts, parts.player);
     player.speed = PlayerSpeed;
-    player.referee = referee;
-    player.modifyOutfit = &Dress(parts.player, records.player);
+    player.core.referee = referee;
+    player.core.modifyOutfit = &Dress(parts.player, records.player);
     player.explodeAreaTut = parts.player.explodeAreaTut;
     player.hitAreaTut = parts.player.hitAreaTut;
     player.hitTheBombTut = parts.player.hitTheBombTut;
@@ -195,9 +196,9 @@ void GameSceneWiring::WireCharacters(const GameSceneSettings& settings, GameScen
         firstOutfit = records.outfits.begin()->second;
     }
     auto& opponent = parts.opponent.character->AddComponent<Opponent>();
-    FillCommon(opponent, parts, parts.opponent);
-    opponent.referee = referee;
-    opponent.modifyOutfit = &Dress(parts.opponent, firstOutfit);
+    FillCommon(opponent.core, parts, parts.opponent);
+    opponent.core.referee = referee;
+    opponent.core.modifyOutfit = &Dress(parts.opponent, firstOutfit);
 
     player.theOpponent = &opponent;
     opponent.thePlayer = &player;
@@ -205,9 +206,15 @@ void GameSceneWiring::WireCharacters(const GameSceneSettings& settings, GameScen
     auto& playerIndicator = parts.player.indicator->AddComponent<Indicator>();
     playerIndicator.raycastMask = GameLayers::IndicatorRaycastMask;
     playerIndicator._player = &player;
+    playerIndicator.reactions = {Platform::Callback::Of<&Player::HitBall>(&player),
+                                 Platform::Callback::Of<&Player::BallHitPlayer>(&player),
+                                 Platform::Callback::Of<&Player::Dodged>(&player)};
     auto& opponentIndicator = parts.opponent.indicator->AddComponent<Indicator>();
     opponentIndicator.raycastMask = GameLayers::IndicatorRaycastMask;
     opponentIndicator._opponent = &opponent;
+    opponentIndicator.reactions = {Platform::Callback::Of<&Opponent::HitBall>(&opponent),
+                                   Platform::Callback::Of<&Opponent::BallHitOpponent>(&opponent),
+                                   Platform::Callback::Of<&Opponent::Dodged>(&opponent)};
 
     DebrisBuilder::Wire(parts.player, player);
     DebrisBuilder::Wire(parts.opponent, opponent);

@@ -1,5 +1,6 @@
 #include "content/IconScene.h"
 
+#include "characters/CharacterCore.h"
 #include "characters/IconBomb.h"
 #include "characters/PlayerIcon.h"
 #include "content/CharacterBuilder.h"
@@ -89,7 +90,7 @@ void BuildCharacter(Platform::Engine& engine, IconScene::Parts& parts) {
     parts.character = &character;
 
     Object& racket =
-        Make(scene, "Racket", parts.rig.racketHand, Vec3(0.0f), Vec3(CharacterBuilder::RacketScale));
+        Make(scene, "Racket", parts.rig.racketHand, Vec3(0.0f), Vec3(CharacterCore::RacketScale));
     racket.SetLocalEulerAngles(CharacterBuilder::RacketEuler);
     Platform::MeshRenderer::AddTo(racket, assets.Racket(),
                                   engine.System<Platform::MaterialLibrary>().Load("RacketYellow"));

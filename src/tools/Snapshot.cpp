@@ -456,8 +456,8 @@ std::string Snapshot::Write(Platform::Engine& engine, const GameSceneParts& part
     WriteCrowd(json, parts.arena.crowd);
     WriteAudio(json, engine.System<Platform::AudioSystem>());
     json.Key("racket").BeginObject();
-    WriteRacket(json, "player", player ? player->myRacket : nullptr);
-    WriteRacket(json, "opponent", opponent ? opponent->myRacket : nullptr);
+    WriteRacket(json, "player", player ? player->core.myRacket : nullptr);
+    WriteRacket(json, "opponent", opponent ? opponent->core.myRacket : nullptr);
     json.EndObject();
     json.Key("debris").Int(DebrisPieces(pools.Find(PoolItems::Debris)));
     NameCounts effects;

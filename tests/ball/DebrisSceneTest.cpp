@@ -47,11 +47,12 @@ protected:
     };
     Side PlayerSide() {
         auto* player = parts.player.character->GetComponent<Player>();
-        return {"player", &parts.player, player->myRacket, player->brokenFloorTemplate, player, nullptr};
+        return {"player", &parts.player, player->core.myRacket, player->core.brokenFloorTemplate,
+                player,   nullptr};
     }
     Side OpponentSide() {
         auto* opponent = parts.opponent.character->GetComponent<Opponent>();
-        return {"opponent", &parts.opponent, opponent->myRacket, opponent->brokenFloorTemplate,
+        return {"opponent", &parts.opponent, opponent->core.myRacket, opponent->core.brokenFloorTemplate,
                 nullptr,    opponent};
     }
 

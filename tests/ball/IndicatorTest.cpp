@@ -157,4 +157,45 @@ TEST_F(IndicatorTest, ZonesFollowTheRootsPositionNotItsTurnNorTheIndicatorsOffse
     EXPECT_FALSE(moved.racket || moved.body || moved.dodge);
 }
 
+// Counts each reaction's calls, as a wired character would take them.
+struct ReactionCounts {
+    int hitBall = 0;
+    int struck = 0;
+    int dodged = 0;
+
+    template <int ReactionCounts::*Count>
+    static void Add(void* counts) {
+        ++(static_cast<ReactionCounts*>(counts)->*Count);
+    }
+    Project::Scripts::IndicatorReactions Reactions() {
+        using Platform::Callback;
+        return {Callback::Function(this, &Add<&ReactionCounts::hitBall>),
+                Callback::Function(this, &Add<&ReactionCounts::struck>),
+                Callback::Function(this, &Add<&ReactionCounts::dodged>)};
+    }
+};
+
+TEST_F(IndicatorTest, EachZoneReportsThroughItsOwnReactionEveryFrame) {
+    const Vec3 origin{0.0f, 0.0f, 6.0f};
+    const struct {
+        size_t ray;
+        ReactionCounts expected;
+    } cases[] = {{0, {3, 0, 0}}, {7, {0, 3, 0}}, {12, {0, 0, 3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ray + 1);
+        Indicator& indicator = MakeCharacter(true, origin);
+        ReactionCounts counts;
+        indicator.reactions = counts.Reactions();
+        Object& probe = Probe(PointOf(Layout[c.ray], origin, true));
+        counts = {};
+        Frames(3);
+        EXPECT_EQ(counts.hitBall, c.expected.hitBall);
+        EXPECT_EQ(counts.struck, c.expected.struck);
+        EXPECT_EQ(counts.dodged, c.expected.dodged);
+        GetScene().Destroy(probe);
+        GetScene().Destroy(*indicator.GetObject().GetParent());
+        Frames(1);
+    }
+}
+
 } // namespace

@@ -15,8 +15,8 @@ class CharacterReset : public Support::GameFixture {
 protected:
     Platform::Object& Root(Platform::Component& character) { return *character.GetObject().GetParent(); }
     static bool AllMarkersHidden(const Player& player) {
-        for (auto* marker : {player.indicatorGoodFront, player.indicatorBadBack, player.indicatorBadLeft,
-                             player.indicatorBadRight}) {
+        for (auto* marker : {player.core.indicatorGoodFront, player.core.indicatorBadBack,
+                             player.core.indicatorBadLeft, player.core.indicatorBadRight}) {
             if (marker->GetObject().GetLocalScale() != Vec3(0.0f)) {
                 return false;
             }
@@ -27,19 +27,19 @@ protected:
 
 TEST_F(CharacterReset, TheFullResetWaitsInServeAndBringsTheRagdollBackAtTheStartPosition) {
     StartGame();
-    for (Platform::ActiveRagdoll* ragdoll : {game.player->myRagdoll, game.opponent->myRagdoll}) {
+    for (Platform::ActiveRagdoll* ragdoll : {game.player->core.myRagdoll, game.opponent->core.myRagdoll}) {
         EXPECT_EQ(ragdoll->GetMode(), RagdollMode::Kinematic);
         EXPECT_EQ(ragdoll->mappingWeight, 0.0f);
     }
     EXPECT_TRUE(AllMarkersHidden(*game.player));
     // Dropped to the floor where it stands, until the ragdoll comes back.
     EXPECT_EQ(Root(*game.player).GetPosition(), Vec3(1.0f, 0.0f, 7.0f));
-    EXPECT_TRUE(game.player->myAnimator->GetBool(Player::IdleHash));
-    EXPECT_EQ(game.player->myAnimator->GetFloat(Player::HitMultiplierHash), 3.0f);
-    EXPECT_EQ(game.opponent->myAnimator->GetFloat(Opponent::HitMultiplierHash), 3.0f);
+    EXPECT_TRUE(game.player->core.myAnimator->GetBool(CharacterCore::IdleHash));
+    EXPECT_EQ(game.player->core.myAnimator->GetFloat(CharacterCore::HitMultiplierHash), 3.0f);
+    EXPECT_EQ(game.opponent->core.myAnimator->GetFloat(CharacterCore::HitMultiplierHash), 3.0f);
 
     Seconds(0.3);
-    for (Platform::ActiveRagdoll* ragdoll : {game.player->myRagdoll, game.opponent->myRagdoll}) {
+    for (Platform::ActiveRagdoll* ragdoll : {game.player->core.myRagdoll, game.opponent->core.myRagdoll}) {
         EXPECT_EQ(ragdoll->GetMode(), RagdollMode::Active);
         EXPECT_EQ(ragdoll->mappingWeight, 0.8f);
         EXPECT_EQ(ragdoll->pinWeight, 0.6f);
@@ -58,17 +58,17 @@ TEST_F(CharacterReset, TheGetUpResetLeavesStateOutfitRagdollAndPlaceAlone) {
     Seconds(0.5);
     game.player->ServeAnimation();
     game.player->GetObject().GetComponent<Platform::TouchConstraint>()->SetEnabled(false);
-    game.player->topWall->SetEnabled(false);
-    game.player->indicatorBadLeft->GetObject().SetLocalScale(Vec3(0.11f));
+    game.player->core.topWall->SetEnabled(false);
+    game.player->core.indicatorBadLeft->GetObject().SetLocalScale(Vec3(0.11f));
     Root(*game.player).SetPosition({2.0f, 1.5f, 6.0f});
     auto shirt = game.playerOutfit->character->SharedMaterial(CharacterBody::ShirtSlot);
 
     game.player->Reset(true);
     EXPECT_TRUE(game.player->GetObject().GetComponent<Platform::TouchConstraint>()->IsEnabled());
-    EXPECT_TRUE(game.player->topWall->IsEnabled());
+    EXPECT_TRUE(game.player->core.topWall->IsEnabled());
     EXPECT_TRUE(AllMarkersHidden(*game.player));
     EXPECT_EQ(game.player->GetState(), PlayerState::Serve);
-    EXPECT_EQ(game.player->myRagdoll->GetMode(), RagdollMode::Active);
+    EXPECT_EQ(game.player->core.myRagdoll->GetMode(), RagdollMode::Active);
     EXPECT_EQ(Root(*game.player).GetPosition(), Vec3(2.0f, 1.5f, 6.0f));
     EXPECT_EQ(game.playerOutfit->character->SharedMaterial(CharacterBody::ShirtSlot), shirt);
     Seconds(0.5);
@@ -94,7 +94,7 @@ TEST_F(CharacterReset, AServeSetsTheServerInServeAndFreesTheReceiverWithTheJumpS
     game.opponent->ServeAnimation();
     EXPECT_EQ(game.opponent->GetState(), PlayerState::Serve);
     EXPECT_EQ(game.player->GetState(), PlayerState::Idle);
-    EXPECT_TRUE(game.opponent->myAnimator->GetBool(Opponent::ServeHash));
+    EXPECT_TRUE(game.opponent->core.myAnimator->GetBool(CharacterCore::ServeHash));
     ASSERT_TRUE(game.sfxSources[0]->IsPlaying());
     EXPECT_FLOAT_EQ(game.sfxSources[0]->volume, 0.65f);
 }
@@ -115,7 +115,8 @@ TEST_F(CharacterReset, TheMatchsEndSetsTheFlagsAndTheOpponentDancesOrIsSad) {
         }
         int set = 0;
         for (int i = 1; i <= test.variants; ++i) {
-            set += game.opponent->myAnimator->GetBool(std::string(test.trigger) + std::to_string(i)) ? 1 : 0;
+            set += game.opponent->core.myAnimator->GetBool(std::string(test.trigger) + std::to_string(i)) ? 1
+                                                                                                          : 0;
         }
         EXPECT_EQ(set, 1) << "one variant, drawn at random";
     }
@@ -126,8 +127,8 @@ TEST_F(CharacterReset, TheDragTutorialShowsBothCharactersMarkersAndThePlayersTut
     Seconds(0.5);
     game.player->PrepareForDragTut();
     Seconds(0.7);
-    EXPECT_NEAR(game.player->indicatorGoodFront->GetObject().GetLocalScale().x, 0.23f, 1e-5f);
-    EXPECT_NEAR(game.opponent->indicatorBadRight->GetObject().GetLocalScale().x, 0.11f, 1e-5f);
+    EXPECT_NEAR(game.player->core.indicatorGoodFront->GetObject().GetLocalScale().x, 0.23f, 1e-5f);
+    EXPECT_NEAR(game.opponent->core.indicatorBadRight->GetObject().GetLocalScale().x, 0.11f, 1e-5f);
     EXPECT_NEAR(game.player->hitTheBombTut->GetLocalScale().x, 0.28f, 1e-5f);
     EXPECT_NEAR(game.player->explodeAreaTut->GetLocalScale().x, 0.215f, 1e-5f);
     EXPECT_NEAR(game.player->hitAreaTut->GetLocalScale().x, 0.215f, 1e-5f);

@@ -5,8 +5,10 @@
 #include "characters/KnockOut.h"
 
 #include "ball/Ball.h"
+#include "ball/Indicator.h"
 #include "ball/Racket.h"
 #include "ball/Spine.h"
+#include "characters/CharacterCore.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
 #include "content/GameSceneFixture.h"
@@ -42,6 +44,8 @@ using Platform::Object;
 using Platform::Vec3;
 
 constexpr float RacketScale = 0.3184173f;
+// Game time from the racket jump until a body that found no ground lands anyway.
+constexpr double LandingGuardSeconds = 3.0;
 const Vec3 Centre{0.0f, 0.0f, 4.26f};
 
 enum class Side { Player, Opponent };
@@ -238,6 +242,26 @@ TEST_P(StruckSide, TheFirstBodyReportFreezesTheStruckSideAndLaterReportsChangeNo
     EXPECT_NEAR(glm::distance(Root(side).GetPosition(), end), 0.0f, 1e-4f) << "the flight's end";
 }
 
+TEST_P(StruckSide, ItsIndicatorReportsToItsOwnSwingStrikeAndDodge) {
+    const Side side = GetParam();
+    const Side other = side == Side::Player ? Side::Opponent : Side::Player;
+    auto core = [this](Side of) -> CharacterCore& {
+        return of == Side::Player ? player->core : opponent->core;
+    };
+    const IndicatorReactions& reactions = Parts(side).indicator->GetComponent<Indicator>()->reactions;
+    ASSERT_TRUE(reactions.hitBall && reactions.struck && reactions.dodged) << "every zone reports";
+    GiveBall();
+    reactions.dodged();
+    EXPECT_FALSE(core(side)._canSpawnDodgeText) << "its own dodge word shows";
+    EXPECT_TRUE(core(other)._canSpawnDodgeText);
+    reactions.hitBall();
+    EXPECT_EQ(State(side), PlayerState::Hit);
+    EXPECT_EQ(State(other), PlayerState::Idle);
+    core(side)._myState = PlayerState::Idle; // as the swing's end leaves it
+    reactions.struck();
+    EXPECT_EQ(State(side), PlayerState::GameOver);
+}
+
 TEST_P(StruckSide, ADodgeWordStillShownIsCutShortAtTheStrike) {
     const Side side = GetParam();
     GiveBall();
@@ -367,7 +391,7 @@ TEST_P(LandingGuard, ABodyThatNeverTouchesTheGroundLandsWhenTheGuardRunsOut) {
     parts.court.floor->tag = c.floorTag;
     Strike(Side::Player);
     const double armedAt = UntilArmed(Side::Player);
-    GameSeconds(KnockOut::LandingTimeout - 0.1 - (engine.time.time - armedAt));
+    GameSeconds(LandingGuardSeconds - 0.1 - (engine.time.time - armedAt));
     EXPECT_EQ(Armed(Side::Player), !c.landsBeforeTheGuard);
     GameSeconds(0.2);
     EXPECT_FALSE(Armed(Side::Player));

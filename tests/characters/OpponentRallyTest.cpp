@@ -3,6 +3,7 @@
 // game's own scene, so each draw and each step is seen; serve and dodge run in simulated time.
 
 #include "ball/Ball.h"
+#include "characters/CharacterCore.h"
 #include "characters/Opponent.h"
 #include "content/GameSceneFixture.h"
 #include "content/PoolItems.h"
@@ -74,7 +75,7 @@ protected:
     float XOffset(const Ball& ball) const {
         return opponent->GetTarget().x - ball.GetObject().GetPosition().x;
     }
-    int32_t Pot() const { return opponent->referee->GetState().currentRoundScore; }
+    int32_t Pot() const { return opponent->core.referee->GetState().currentRoundScore; }
 
     Opponent* opponent = nullptr;
 };
@@ -187,9 +188,10 @@ TEST_F(OpponentRally, ItWalksAFixedStepTowardItsTargetAndGoesIdleOnReachingIt) {
     EXPECT_NEAR(glm::distance(Root().GetPosition(), target), start - 0.2f, 1e-4f);
     EXPECT_EQ(opponent->GetState(), PlayerState::Moving);
     EXPECT_TRUE(opponent->IsMoving());
-    EXPECT_TRUE(opponent->myAnimator->GetBool(Opponent::MovingHash));
-    EXPECT_EQ(opponent->myAnimator->GetBool(Opponent::RightHash), target.x < Root().GetLocalPosition().x);
-    EXPECT_TRUE(opponent->moveParticle->IsEmitting());
+    EXPECT_TRUE(opponent->core.myAnimator->GetBool(CharacterCore::MovingHash));
+    EXPECT_EQ(opponent->core.myAnimator->GetBool(CharacterCore::RightHash),
+              target.x < Root().GetLocalPosition().x);
+    EXPECT_TRUE(opponent->core.moveParticle->IsEmitting());
 
     for (int step = 0; step < 100 && Root().GetPosition() != target; ++step) {
         opponent->OnFixedStep();
@@ -198,8 +200,8 @@ TEST_F(OpponentRally, ItWalksAFixedStepTowardItsTargetAndGoesIdleOnReachingIt) {
     opponent->OnFixedStep();
     EXPECT_EQ(opponent->GetState(), PlayerState::Idle);
     EXPECT_FALSE(opponent->IsMoving());
-    EXPECT_FALSE(opponent->myAnimator->GetBool(Opponent::MovingHash));
-    EXPECT_FALSE(opponent->moveParticle->IsEmitting());
+    EXPECT_FALSE(opponent->core.myAnimator->GetBool(CharacterCore::MovingHash));
+    EXPECT_FALSE(opponent->core.moveParticle->IsEmitting());
 }
 
 TEST_F(OpponentRally, ItsStrikeDrivesTheBombTowardThePlayerAndAddsToThePot) {
@@ -231,7 +233,7 @@ TEST_F(OpponentRally, AServeSpawnsTossesAndStrikesTheBomb) {
     Ball* ball = opponent->GetBall();
     ASSERT_NE(ball, nullptr);
     const Vec3 spawnedAt = ball->GetObject().GetPosition();
-    EXPECT_LT(glm::distance(spawnedAt, opponent->ballPos->GetPosition()), 0.25f);
+    EXPECT_LT(glm::distance(spawnedAt, opponent->core.ballPos->GetPosition()), 0.25f);
 
     Seconds(0.2);
     const Vec3 tossed = ball->GetObject().GetPosition();
@@ -290,12 +292,12 @@ TEST_F(OpponentRally, TheWalkBackEndsAtTheStartPositionAndOnlyTheServerAsksForTh
         Root().SetPosition({2.0f, 0.037f, -1.0f});
         opponent->MoveToStartPos(serving);
         EXPECT_EQ(opponent->GetTarget(), start);
-        EXPECT_TRUE(opponent->myAnimator->GetBool(Opponent::RightHash)) << "it stands at x > 0";
-        EXPECT_TRUE(opponent->myAnimator->GetBool(Opponent::MovingHash));
+        EXPECT_TRUE(opponent->core.myAnimator->GetBool(CharacterCore::RightHash)) << "it stands at x > 0";
+        EXPECT_TRUE(opponent->core.myAnimator->GetBool(CharacterCore::MovingHash));
         Seconds(0.2 + glm::distance(Vec3(2.0f, 0.037f, -1.0f), start) / 6.5 + 0.1);
         EXPECT_LT(glm::distance(Root().GetPosition(), start), 1e-3f);
-        EXPECT_FALSE(opponent->myAnimator->GetBool(Opponent::MovingHash));
-        EXPECT_EQ(opponent->myAnimator->GetFloat(Opponent::HitMultiplierHash), 3.0f);
+        EXPECT_FALSE(opponent->core.myAnimator->GetBool(CharacterCore::MovingHash));
+        EXPECT_EQ(opponent->core.myAnimator->GetFloat(CharacterCore::HitMultiplierHash), 3.0f);
         EXPECT_EQ(prompt.text, serving ? "TAP WHEN READY" : "");
     }
 }

@@ -33,7 +33,7 @@ protected:
     }
     Player& player() { return *game.player; }
     Platform::Object& Root() { return *player().GetObject().GetParent(); }
-    bool MovingBool() { return player().myAnimator->GetBool(Player::MovingHash); }
+    bool MovingBool() { return player().core.myAnimator->GetBool(CharacterCore::MovingHash); }
     int MediumPulses() const { return static_cast<int>(haptics.Counters().medium); }
     Platform::Vec4 GoodMarkerColour() {
         return engine.System<Platform::MaterialLibrary>().Load("playerIndicatorGoodMat")->color;
@@ -64,7 +64,7 @@ TEST_F(PlayerRally, WalkingFollowsTheJoystickInTheRootsAxes) {
         EXPECT_NEAR(glm::distance(glm::normalize(moved), test.direction), 0.0f, 1e-3f);
         EXPECT_EQ(player().GetState(), test.walks ? PlayerState::Moving : PlayerState::Idle);
         EXPECT_EQ(MovingBool(), test.walks);
-        EXPECT_EQ(player().moveParticle->IsEmitting(), test.walks);
+        EXPECT_EQ(player().core.moveParticle->IsEmitting(), test.walks);
         joystick.SetDirect({0.0f, 0.0f});
     }
 }
@@ -89,7 +89,7 @@ TEST_F(PlayerRally, ReleasingTheJoystickEndsTheWalk) {
     Seconds(0.1);
     EXPECT_EQ(player().GetState(), PlayerState::Idle);
     EXPECT_FALSE(MovingBool());
-    EXPECT_FALSE(player().moveParticle->IsEmitting());
+    EXPECT_FALSE(player().core.moveParticle->IsEmitting());
     const Vec3 stopped = Root().GetPosition();
     Seconds(0.2);
     EXPECT_EQ(Root().GetPosition(), stopped);
@@ -101,7 +101,7 @@ TEST_F(PlayerRally, ARunOfRacketReportsMakesOneSwing) {
     Seconds(0.2);
     player().HitBall();
     EXPECT_EQ(player().GetState(), PlayerState::Hit);
-    EXPECT_FALSE(player().moveParticle->IsEmitting());
+    EXPECT_FALSE(player().core.moveParticle->IsEmitting());
     Seconds(0.1);
     const Platform::Vec4 midFlash = GoodMarkerColour();
     ASSERT_NE(midFlash, (Platform::Color32{255, 255, 255, 75}.ToVec4()));
@@ -167,10 +167,10 @@ TEST_F(PlayerRally, CourtMarkersComeUpAtTheServeAndGoDownAgain) {
         Platform::MeshRenderer* marker;
         float up;
     };
-    const Case markers[] = {{player().indicatorGoodFront, 0.23f},
-                            {player().indicatorBadBack, 0.11f},
-                            {player().indicatorBadLeft, 0.11f},
-                            {player().indicatorBadRight, 0.11f}};
+    const Case markers[] = {{player().core.indicatorGoodFront, 0.23f},
+                            {player().core.indicatorBadBack, 0.11f},
+                            {player().core.indicatorBadLeft, 0.11f},
+                            {player().core.indicatorBadRight, 0.11f}};
     for (const Case& test : markers) {
         EXPECT_NEAR(test.marker->GetObject().GetLocalScale().x, test.up, 1e-5f)
             << test.marker->GetObject().name;

@@ -1,6 +1,7 @@
 // The two playing characters in the layout the game expects, after a headless build.
 
 #include "GameSceneFixture.h"
+#include "characters/CharacterCore.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
 #include "content/CharacterBuilder.h"
@@ -75,8 +76,8 @@ TEST_P(GameSceneCharacters, HoldTheirRacketInTheRacketHand) {
     CharacterParts& c = Character();
     ASSERT_NE(c.racket, nullptr);
     EXPECT_EQ(c.racket->GetParent(), c.rig.racketHand);
-    EXPECT_EQ(c.racket->GetLocalScale(), Vec3(CharacterBuilder::RacketScale));
-    EXPECT_FLOAT_EQ(CharacterBuilder::RacketScale, 0.3184173f);
+    EXPECT_EQ(c.racket->GetLocalScale(), Vec3(CharacterCore::RacketScale));
+    EXPECT_FLOAT_EQ(CharacterCore::RacketScale, 0.3184173f);
     ASSERT_NE(c.racketCollider, nullptr);
     EXPECT_TRUE(c.racketCollider->IsTrigger()) << "until its fall";
     EXPECT_EQ(c.racket->layer, GameLayers::Racket);
@@ -100,24 +101,25 @@ TEST_P(GameSceneCharacters, CarryTheGameComponentsWithTheirSceneFields) {
     EXPECT_NE(outfit->glasses, nullptr);
 
     auto check = [&](auto& character) {
-        EXPECT_EQ(character.ballPos, c.rig.ballPos);
-        EXPECT_EQ(character.courtCollider, parts.court.courtCollider);
-        EXPECT_EQ(character.topWall, parts.court.topWall);
-        EXPECT_EQ(character.myRagdoll, c.rig.ragdoll);
-        EXPECT_EQ(character.myAnimator, c.rig.animator);
-        EXPECT_EQ(character.racketHand, c.rig.racketHand);
-        EXPECT_EQ(character.modifyOutfit, outfit);
-        EXPECT_EQ(character.moveParticle, c.moveParticle);
-        for (ParticleSystem* trail : {character.smokeTrail1, character.smokeTrail2, character.moveParticle}) {
+        EXPECT_EQ(character.core.ballPos, c.rig.ballPos);
+        EXPECT_EQ(character.core.courtCollider, parts.court.courtCollider);
+        EXPECT_EQ(character.core.topWall, parts.court.topWall);
+        EXPECT_EQ(character.core.myRagdoll, c.rig.ragdoll);
+        EXPECT_EQ(character.core.myAnimator, c.rig.animator);
+        EXPECT_EQ(character.core.racketHand, c.rig.racketHand);
+        EXPECT_EQ(character.core.modifyOutfit, outfit);
+        EXPECT_EQ(character.core.moveParticle, c.moveParticle);
+        for (ParticleSystem* trail :
+             {character.core.smokeTrail1, character.core.smokeTrail2, character.core.moveParticle}) {
             ASSERT_NE(trail, nullptr);
             EXPECT_FALSE(trail->IsPlaying()) << "until it walks or flies";
         }
-        for (MeshRenderer* marker : {character.indicatorGoodFront, character.indicatorBadBack,
-                                     character.indicatorBadLeft, character.indicatorBadRight}) {
+        for (MeshRenderer* marker : {character.core.indicatorGoodFront, character.core.indicatorBadBack,
+                                     character.core.indicatorBadLeft, character.core.indicatorBadRight}) {
             ASSERT_NE(marker, nullptr);
             EXPECT_TRUE(marker->GetObject().IsChildOf(*c.root)) << "markers move with the character";
         }
-        EXPECT_EQ(character.ballGameOverMat.bounciness, 0.0f);
+        EXPECT_EQ(character.core.ballGameOverMat.bounciness, 0.0f);
     };
     if (auto* player = c.character->GetComponent<Player>()) {
         check(*player);

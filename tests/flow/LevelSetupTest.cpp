@@ -113,7 +113,7 @@ TEST_F(LevelSetup, TheFirstTapStartsThePlayersServeAndHidesTheHud) {
     EXPECT_EQ(Pulses(), before + 1);
     EXPECT_EQ(haptics.Counters().light - haptics.Counters().medium, before + 1) << "a light pulse";
     EXPECT_EQ(game.player->GetState(), PlayerState::Serve);
-    EXPECT_TRUE(game.player->myAnimator->GetBool(Player::ServeHash));
+    EXPECT_TRUE(game.player->core.myAnimator->GetBool(CharacterCore::ServeHash));
     EXPECT_EQ(game.opponent->GetState(), PlayerState::Idle) << "the receiver may walk during the serve";
 
     Seconds(0.3);
@@ -133,7 +133,7 @@ TEST_F(LevelSetup, TheTutorialsFirstWalkHidesTheHudWithAPulseAndServesNothing) {
     game.controller->FirstInteractionHappened(true);
     EXPECT_EQ(Pulses(), before + 1);
     EXPECT_EQ(game.player->GetState(), PlayerState::Idle) << "no serve";
-    EXPECT_FALSE(game.player->myAnimator->GetBool(Player::ServeHash));
+    EXPECT_FALSE(game.player->core.myAnimator->GetBool(CharacterCore::ServeHash));
     Seconds(0.65);
     EXPECT_FLOAT_EQ(game.levelsBarRoot->GetObject().GetLocalScale().x, 0.0f);
     EXPECT_FLOAT_EQ(game.currencyCounter->GetObject().GetLocalScale().x, 0.0f);
@@ -178,8 +178,8 @@ TEST_F(LevelSetup, BetweenRoundsThePromptNamesTheServerAndTheTapStartsItsServe) 
         EXPECT_EQ(game.player->GetState(), test.playerServing ? PlayerState::Serve : PlayerState::Idle);
         EXPECT_EQ(game.opponent->GetState(), test.playerServing ? PlayerState::Idle : PlayerState::Serve);
         Platform::Animator* serving =
-            test.playerServing ? game.player->myAnimator : game.opponent->myAnimator;
-        EXPECT_TRUE(serving->GetBool(Opponent::ServeHash));
+            test.playerServing ? game.player->core.myAnimator : game.opponent->core.myAnimator;
+        EXPECT_TRUE(serving->GetBool(CharacterCore::ServeHash));
     }
 }
 

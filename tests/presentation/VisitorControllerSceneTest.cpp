@@ -79,8 +79,8 @@ TEST_F(CrowdScene, TheManagerIsWiredToTheStandsTheCharactersAndTheGameController
     EXPECT_EQ(crowd->slots, parts.arena.seatSlots);
     EXPECT_EQ(static_cast<int>(crowd->slots.size()), StandsBuilder::SeatCount());
     EXPECT_EQ(controller->visitorController, crowd);
-    EXPECT_EQ(parts.player.character->GetComponent<Player>()->visitorController, crowd);
-    EXPECT_EQ(parts.opponent.character->GetComponent<Opponent>()->visitorController, crowd);
+    EXPECT_EQ(parts.player.character->GetComponent<Player>()->core.visitorController, crowd);
+    EXPECT_EQ(parts.opponent.character->GetComponent<Opponent>()->core.visitorController, crowd);
 
     auto& library = engine.System<Platform::MaterialLibrary>();
     EXPECT_EQ(crowd->courtPlayerMat, library.Load("CourtPlayerMat"));

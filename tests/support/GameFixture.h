@@ -490,18 +490,18 @@ private:
     template <class T>
     static void Wire(T& who, const FixtureCharacter& parts, Platform::Collider& topWall,
                      Project::Scripts::Referee& referee) {
-        who.indicatorGoodFront = parts.markers[0];
-        who.indicatorBadBack = parts.markers[1];
-        who.indicatorBadLeft = parts.markers[2];
-        who.indicatorBadRight = parts.markers[3];
-        who.moveParticle = parts.particles[0];
-        who.smokeTrail1 = parts.particles[1];
-        who.smokeTrail2 = parts.particles[2];
-        who.myRagdoll = parts.ragdoll;
-        who.myAnimator = parts.animator;
-        who.topWall = &topWall;
-        who.referee = &referee;
-        who.modifyOutfit = parts.outfit;
+        who.core.indicatorGoodFront = parts.markers[0];
+        who.core.indicatorBadBack = parts.markers[1];
+        who.core.indicatorBadLeft = parts.markers[2];
+        who.core.indicatorBadRight = parts.markers[3];
+        who.core.moveParticle = parts.particles[0];
+        who.core.smokeTrail1 = parts.particles[1];
+        who.core.smokeTrail2 = parts.particles[2];
+        who.core.myRagdoll = parts.ragdoll;
+        who.core.myAnimator = parts.animator;
+        who.core.topWall = &topWall;
+        who.core.referee = &referee;
+        who.core.modifyOutfit = parts.outfit;
     }
 
     void BuildCharacters(Project::Scripts::GameController& controller) {
