@@ -207,6 +207,8 @@ BENCHMARK(BM_PlayAllocationsPerFrame)->Iterations(1)->Unit(benchmark::kMilliseco
 // between fixed steps and every mesh's drawn transform.
 class PoseProbe final : public Platform::EngineSystem {
 public:
+    static constexpr Platform::SystemOrder Order = Platform::SystemOrder::Diagnostics;
+
     explicit PoseProbe(Platform::Engine& engine) : _engine(&engine) {}
     void OnRender() override {
         _poses.Capture(*_engine);

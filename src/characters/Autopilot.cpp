@@ -108,7 +108,7 @@ void Autopilot::OnInput() {
     if (!_enabled) {
         return;
     }
-    GameController* controller = GameController::Instance;
+    GameController* controller = GameController::Instance.In(*_engine);
     Platform::Joystick* joystick = _engine->System<Platform::JoystickRegistry>().Find("joystick");
     if (controller == nullptr || controller->IsDestroyed() || controller->player == nullptr ||
         joystick == nullptr) {

@@ -11,7 +11,8 @@
 // engine's one random generator, so a seeded run plays the same every time.
 //
 // An engine system: it acts in the input phase, before the game reads its input that frame, and
-// finds the game through GameController::Instance, so it survives a reload of the scene.
+// finds the game through its own engine's GameController::Instance, so it survives a reload of the
+// scene.
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
@@ -27,6 +28,8 @@ class GameController;
 
 class Autopilot final : public Platform::EngineSystem {
 public:
+    static constexpr Platform::SystemOrder Order = Platform::SystemOrder::Game;
+
     // At skill 0 and at skill 1; in between they are interpolated linearly.
     static constexpr float WorstReactionSeconds = 1.2f; // longer than a flight down the court
     static constexpr float BestReactionSeconds = 0.05f;

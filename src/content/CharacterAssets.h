@@ -19,6 +19,8 @@ namespace Project::Scripts {
 
 class CharacterAssets final : public Platform::EngineSystem {
 public:
+    static constexpr Platform::SystemOrder Order = Platform::SystemOrder::Assets;
+
     explicit CharacterAssets(Platform::Engine& engine);
 
     // In the head's frame (the head sphere sits 0.17 above the head bone).

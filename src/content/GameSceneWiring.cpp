@@ -134,7 +134,7 @@ void GameSceneWiring::Wire(Platform::Engine& engine, const GameSceneSettings& se
     // Both live for the whole run. A reloaded scene's options object steps aside by itself; a later
     // analytics controller would stay beside the first, so the first load alone makes one.
     engine.GetScene().CreateObject("Debug Options").AddComponent<DebugOptions>();
-    if (AnalyticsController::Instance == nullptr || &AnalyticsController::Instance->GetEngine() != &engine) {
+    if (AnalyticsController::Instance.In(engine) == nullptr) {
         engine.GetScene().CreateObject("Analytics Controller").AddComponent<AnalyticsController>();
     }
 }

@@ -24,6 +24,8 @@ namespace Project::Scripts {
 
 class SceneAssets final : public Platform::EngineSystem {
 public:
+    static constexpr Platform::SystemOrder Order = Platform::SystemOrder::Assets;
+
     // The bomb in play skims: it bounces well off everything and slides without friction.
     static constexpr Platform::PhysicMaterial BouncyBall{0.8f, 0.0f, Platform::MaterialCombine::Maximum,
                                                          Platform::MaterialCombine::Minimum};

@@ -9,11 +9,11 @@
 
 namespace Project::Scripts {
 
-AnalyticsController* AnalyticsController::Instance = nullptr;
+Platform::EngineInstance<AnalyticsController> AnalyticsController::Instance;
 
 AnalyticsController::~AnalyticsController() {
-    if (Instance == this) {
-        Instance = nullptr;
+    if (Instance.In(GetEngine()) == this) {
+        Instance.Set(GetEngine(), nullptr);
     }
 }
 
@@ -27,13 +27,14 @@ void AnalyticsController::OnCreate() {
     }
     services.Analytics().Initialise(nullptr);
 
-    if (Instance == nullptr) {
-        Instance = this;
+    if (Instance.In(GetEngine()) == nullptr) {
+        Instance.Set(GetEngine(), this);
     }
     GetObject().SetPersistent(true);
 }
 
-// The SDK's callbacks carry no context: they reach the engine through the first controller.
+// The SDK's callbacks carry no context: they reach the engine that runs them through its first
+// controller.
 void AnalyticsController::InitCallback() {
     if (Instance == nullptr) {
         return;

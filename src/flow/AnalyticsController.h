@@ -6,12 +6,13 @@
 // first.
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineInstance.h"
 
 namespace Project::Scripts {
 
 class AnalyticsController final : public Platform::Component {
 public:
-    static AnalyticsController* Instance;
+    static Platform::EngineInstance<AnalyticsController> Instance;
 
     ~AnalyticsController() override;
 

@@ -11,7 +11,7 @@
 
 namespace Project::Scripts {
 
-DebugOptions* DebugOptions::Current = nullptr;
+Platform::EngineInstance<DebugOptions> DebugOptions::Current;
 
 namespace {
 
@@ -37,19 +37,20 @@ int32_t OneBelow(int32_t shown) {
 } // namespace
 
 DebugOptions::~DebugOptions() {
-    if (Current == this) {
-        Current = nullptr;
+    if (Current.In(GetEngine()) == this) {
+        Current.Set(GetEngine(), nullptr);
         // The panel outlives the scene; its entries call this object.
         _panel->Clear();
     }
 }
 
 void DebugOptions::OnCreate() {
-    if (Current != nullptr && !Current->IsDestroyed()) {
+    DebugOptions* held = Current.In(GetEngine());
+    if (held != nullptr && !held->IsDestroyed()) {
         GetObject().GetScene().Destroy(GetObject());
         return;
     }
-    Current = this;
+    Current.Set(GetEngine(), this);
     _panel = &GetEngine().System<Platform::DebugPanel>();
     Register();
     GetObject().SetPersistent(true);

@@ -8,6 +8,7 @@
 // property-changed notice before the value is stored.
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineInstance.h"
 #include "platform/services/DebugValue.h"
 
 #include <cstdint>
@@ -28,7 +29,7 @@ struct DebugOptionEntry {
 
 class DebugOptions final : public Platform::Component {
 public:
-    static DebugOptions* Current;
+    static Platform::EngineInstance<DebugOptions> Current;
 
     // What Register puts in the panel, known before any scene runs: scripts are checked against it.
     static constexpr DebugOptionEntry Entries[] = {

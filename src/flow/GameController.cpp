@@ -47,7 +47,7 @@ using Platform::UiTweens;
 using Platform::Vec3;
 using namespace GameControllerUi;
 
-GameController* GameController::Instance = nullptr;
+Platform::EngineInstance<GameController> GameController::Instance;
 
 namespace {
 
@@ -134,8 +134,8 @@ GameController::GameController(Platform::ISaveStore& saveStore, Platform::IHapti
 }
 
 GameController::~GameController() {
-    if (Instance == this) {
-        Instance = nullptr;
+    if (Instance.In(GetEngine()) == this) {
+        Instance.Set(GetEngine(), nullptr);
     }
 }
 
@@ -176,8 +176,9 @@ void GameController::OnCreate() {
 }
 
 void GameController::MakeInstance() {
-    if (Instance == nullptr || Instance->IsDestroyed()) {
-        Instance = this;
+    GameController* held = Instance.In(GetEngine());
+    if (held == nullptr || held->IsDestroyed()) {
+        Instance.Set(GetEngine(), this);
     } else {
         GetObject().GetScene().Destroy(GetObject());
     }

@@ -18,6 +18,7 @@
 #include "flow/GameControllerHud.h"
 #include "flow/Level.h"
 #include "platform/core/Component.h"
+#include "platform/core/EngineInstance.h"
 #include "platform/ui/SpriteShape.h"
 
 #include <cstdint>
@@ -54,7 +55,7 @@ public:
     static constexpr int LateExecutionOrder = 1000;
 
     // The registered controller; empty until the first controller starts up.
-    static GameController* Instance;
+    static Platform::EngineInstance<GameController> Instance;
 
     GameController(Platform::ISaveStore& saveStore, Platform::IHaptics& haptics);
     ~GameController() override;

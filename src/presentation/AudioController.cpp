@@ -8,7 +8,7 @@
 
 namespace Project::Scripts {
 
-AudioController* AudioController::Instance = nullptr;
+Platform::EngineInstance<AudioController> AudioController::Instance;
 
 namespace {
 // Without a game controller the settings cannot be read, and nothing sounds.
@@ -21,14 +21,15 @@ bool MusicOn() {
 } // namespace
 
 AudioController::~AudioController() {
-    if (Instance == this) {
-        Instance = nullptr;
+    if (Instance.In(GetEngine()) == this) {
+        Instance.Set(GetEngine(), nullptr);
     }
 }
 
 void AudioController::OnCreate() {
-    if (Instance == nullptr || Instance->IsDestroyed()) {
-        Instance = this;
+    AudioController* held = Instance.In(GetEngine());
+    if (held == nullptr || held->IsDestroyed()) {
+        Instance.Set(GetEngine(), this);
     } else {
         GetObject().GetScene().Destroy(GetObject());
     }

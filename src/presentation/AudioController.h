@@ -7,6 +7,7 @@
 // itself.
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineInstance.h"
 
 #include <vector>
 
@@ -21,7 +22,7 @@ class AudioController final : public Platform::Component {
 public:
     using Clips = std::vector<const Platform::AudioClip*>;
 
-    static AudioController* Instance;
+    static Platform::EngineInstance<AudioController> Instance;
 
     ~AudioController() override;
 

@@ -185,8 +185,8 @@ void WriteCrowd(JsonWriter& json, const Object* crowd) {
     json.EndObject();
 }
 
-void WriteAudio(JsonWriter& json, const Platform::AudioSystem& system) {
-    const AudioController* audio = AudioController::Instance;
+void WriteAudio(JsonWriter& json, const Platform::Engine& engine, const Platform::AudioSystem& system) {
+    const AudioController* audio = AudioController::Instance.In(engine);
     json.Key("audio").BeginObject();
     json.Key("music").Float(audio && audio->musicSource ? audio->musicSource->volume : 0.0f);
     json.Key("crowd").Float(audio && audio->crowdSource ? audio->crowdSource->volume : 0.0f);
@@ -454,7 +454,7 @@ std::string Snapshot::Write(Platform::Engine& engine, const GameSceneParts& part
     const Platform::ObjectPool* particles = pools.Find(PoolItems::Particles);
     WriteWords(json, particles);
     WriteCrowd(json, parts.arena.crowd);
-    WriteAudio(json, engine.System<Platform::AudioSystem>());
+    WriteAudio(json, engine, engine.System<Platform::AudioSystem>());
     json.Key("racket").BeginObject();
     WriteRacket(json, "player", player ? player->core.myRacket : nullptr);
     WriteRacket(json, "opponent", opponent ? opponent->core.myRacket : nullptr);

@@ -48,7 +48,9 @@ struct AutopilotCourt {
     AutopilotCourt& operator=(const AutopilotCourt&) = delete;
 
     Project::Scripts::Autopilot& Pilot() { return engine.System<Project::Scripts::Autopilot>(); }
-    Project::Scripts::GameController& Controller() { return *Project::Scripts::GameController::Instance; }
+    Project::Scripts::GameController& Controller() {
+        return *Project::Scripts::GameController::Instance.In(engine);
+    }
     Project::Scripts::Referee::State Score() { return Controller().referee->GetState(); }
 
     enum class Side { None, Player, Opponent };

@@ -21,6 +21,8 @@ class Skeleton;
 
 class AnimationSystem final : public EngineSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Animation;
+
     explicit AnimationSystem(Engine& engine);
 
     void OnAnimate(float deltaTime) override;

@@ -38,6 +38,8 @@ enum class AudioOutput : uint8_t { Silent, Device, Loopback };
 
 class AudioSystem final : public EngineSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Audio;
+
     static constexpr int MaxVoices = 32;
     static constexpr int LoopbackSampleRate = 44100; // mono float frames
     static constexpr float MinPitch = 0.01f;

@@ -13,7 +13,56 @@ namespace Platform {
 namespace {
 // A stall longer than this many fixed steps is dropped rather than caught up.
 constexpr int MaxFixedStepsPerFrame = 50;
+
+// The scopes open on this thread, innermost first, and the engine whose outermost scope ended last.
+thread_local Engine::Scope* tInnermost = nullptr;
+thread_local Engine* tLastRun = nullptr;
 } // namespace
+
+Engine* Engine::Current() {
+    for (Scope* scope = tInnermost; scope != nullptr; scope = scope->_outer) {
+        if (scope->_engine != nullptr) {
+            return scope->_engine;
+        }
+    }
+    return tLastRun;
+}
+
+Engine::Scope::Scope(Engine& engine) : _engine(&engine), _outer(tInnermost) {
+    tInnermost = this;
+}
+
+Engine::Scope::~Scope() {
+    tInnermost = _outer;
+    if (_outer == nullptr && _engine != nullptr) {
+        tLastRun = _engine;
+    }
+}
+
+template <class Hook>
+void Engine::ForEachSystem(Hook hook) {
+    SystemWalk walk;
+    walk.outer = _walk;
+    _walk = &walk;
+    while (walk.next < _ordered.size()) {
+        EngineSystem* system = _ordered[walk.next++];
+        hook(*system);
+    }
+    _walk = walk.outer;
+}
+
+void Engine::AddSystem(std::unique_ptr<EngineSystem> system, SystemOrder order) {
+    const auto at = std::upper_bound(_orders.begin(), _orders.end(), order);
+    const size_t index = static_cast<size_t>(at - _orders.begin());
+    _orders.insert(at, order);
+    _ordered.insert(_ordered.begin() + static_cast<std::ptrdiff_t>(index), system.get());
+    for (SystemWalk* walk = _walk; walk != nullptr; walk = walk->outer) {
+        if (index < walk->next) {
+            ++walk->next;
+        }
+    }
+    _systems.push_back(std::move(system));
+}
 
 Engine::Engine()
     : _scene(std::make_unique<Scene>(*this)), _calls(_scene->Registry(), time),
@@ -22,13 +71,25 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-    // Components may hold resources of the systems (bodies of the physics world): they go first.
-    _pools.reset();
-    _scene->_motion = nullptr;
-    _scene.reset();
-    _tweens.reset();
-    while (!_systems.empty()) {
-        _systems.pop_back();
+    {
+        Scope scope(*this);
+        // Components may hold resources of the systems (bodies of the physics world): they go first.
+        _pools.reset();
+        _scene->_motion = nullptr;
+        _scene.reset();
+        _tweens.reset();
+        _ordered.clear();
+        while (!_systems.empty()) {
+            _systems.pop_back();
+        }
+    }
+    for (Scope* scope = tInnermost; scope != nullptr; scope = scope->_outer) {
+        if (scope->_engine == this) {
+            scope->_engine = nullptr;
+        }
+    }
+    if (tLastRun == this) {
+        tLastRun = nullptr;
     }
 }
 
@@ -63,10 +124,9 @@ bool Engine::LoadSceneNow(std::string_view name) {
         Log::Error("no scene named " + std::string(name));
         return false;
     }
+    Scope scope(*this);
     SceneBuilder builder = found->second;
-    for (const auto& system : _systems) {
-        system->OnSceneUnloading();
-    }
+    ForEachSystem([](EngineSystem& system) { system.OnSceneUnloading(); });
     _pools->Clear();
     _scene->Clear();
     _scene->SetName(std::string(name));
@@ -79,6 +139,7 @@ bool Engine::LoadSceneNow(std::string_view name) {
 //   every OnFrame; animation and its events; deferred calls that came due; tweens; every
 //   OnLateFrame; constraints; render; destruction of what was destroyed; a pending scene load.
 void Engine::Step(float unscaledDeltaTime) {
+    Scope scope(*this);
     float real = std::max(0.0f, unscaledDeltaTime);
     float scaled = std::min(real, Time::MaximumDeltaTime) * std::max(0.0f, time.timeScale);
     time.unscaledDeltaTime = real;
@@ -90,25 +151,17 @@ void Engine::Step(float unscaledDeltaTime) {
         _motion->BeginFrame();
     }
 
-    for (size_t i = 0; i < _systems.size(); ++i) {
-        _systems[i]->OnInput();
-    }
+    ForEachSystem([&](EngineSystem& system) { system.OnInput(); });
     _scene->RunFirstFrames();
     time.fixedAccumulator += scaled;
     RunFixedSteps();
     _scene->RunFrame();
-    for (size_t i = 0; i < _systems.size(); ++i) {
-        _systems[i]->OnAnimate(scaled);
-    }
+    ForEachSystem([&](EngineSystem& system) { system.OnAnimate(scaled); });
     _calls.RunDue(time.time);
     _tweens->Update(scaled, real);
     _scene->RunLateFrame();
-    for (size_t i = 0; i < _systems.size(); ++i) {
-        _systems[i]->OnConstrain();
-    }
-    for (size_t i = 0; i < _systems.size(); ++i) {
-        _systems[i]->OnRender();
-    }
+    ForEachSystem([&](EngineSystem& system) { system.OnConstrain(); });
+    ForEachSystem([&](EngineSystem& system) { system.OnRender(); });
     _scene->Sweep();
     if (!_pendingLoad.empty()) {
         std::string name = std::move(_pendingLoad);
@@ -143,12 +196,8 @@ void Engine::RunFixedSteps() {
             _motion->BeginStep(time.fixedStepCount);
         }
         _scene->RunFixedStep();
-        for (size_t i = 0; i < _systems.size(); ++i) {
-            _systems[i]->OnPhysicsStep(step);
-        }
-        for (size_t i = 0; i < _systems.size(); ++i) {
-            _systems[i]->OnDispatchContacts();
-        }
+        ForEachSystem([step](EngineSystem& system) { system.OnPhysicsStep(step); });
+        ForEachSystem([](EngineSystem& system) { system.OnDispatchContacts(); });
         if (_motion) {
             _motion->EndStep(*_scene);
         }
@@ -163,17 +212,17 @@ void Engine::Pause(bool paused) {
     if (_paused == paused) {
         return;
     }
+    Scope scope(*this);
     _paused = paused;
     _scene->DeliverPause(paused);
-    for (size_t i = 0; i < _systems.size(); ++i) {
-        _systems[i]->OnApplicationPause(paused);
-    }
+    ForEachSystem([paused](EngineSystem& system) { system.OnApplicationPause(paused); });
 }
 
 void Engine::Quit() {
     if (_quit) {
         return;
     }
+    Scope scope(*this);
     _quit = true;
     _scene->DeliverQuit();
 }

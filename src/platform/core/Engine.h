@@ -1,10 +1,12 @@
 #pragma once
 // The engine context: time, the one random generator, the scene and its loading, deferred calls,
-// tweens, pools and the systems of the other modules. Step() runs one frame in the fixed order
-// written out in Engine.cpp.
+// tweens, pools, the systems of the other modules and the slots of the game's static names. Step()
+// runs one frame in the fixed order written out in Engine.cpp; in every phase the systems run in
+// the order they declare (SystemOrder), whatever order they were made in.
 
 #include "platform/core/DeferredCalls.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/core/InstanceRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -14,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -40,9 +43,12 @@ public:
     TweenEngine& Tweens() { return *_tweens; }
     PoolManager& Pools() { return *_pools; }
 
-    // The system of type T, made on first use with T(Engine&) and kept for the engine's life.
+    // The system of type T, made on first use with T(Engine&) and kept for the engine's life; it
+    // takes its place among the others by the T::Order it declares.
     template <class T>
     T& System() {
+        static_assert(std::is_same_v<std::remove_cv_t<decltype(T::Order)>, SystemOrder>,
+                      "an engine system declares its place in the frame: static constexpr SystemOrder Order");
         auto found = _systemIndex.find(std::type_index(typeid(T)));
         if (found != _systemIndex.end()) {
             return static_cast<T&>(*found->second);
@@ -50,7 +56,7 @@ public:
         auto system = std::make_unique<T>(*this);
         T& made = *system;
         _systemIndex.emplace(std::type_index(typeid(T)), system.get());
-        _systems.push_back(std::move(system));
+        AddSystem(std::move(system), T::Order);
         return made;
     }
     template <class T>
@@ -58,6 +64,31 @@ public:
         auto found = _systemIndex.find(std::type_index(typeid(T)));
         return found != _systemIndex.end() ? static_cast<T*>(found->second) : nullptr;
     }
+
+    // The systems as every phase runs them.
+    const std::vector<EngineSystem*>& Systems() const { return _ordered; }
+
+    // The engine running on this thread: the one stepping, building or loading a scene, delivering
+    // a pause or a quit, or being torn down; between those, the one whose run ended last. Null
+    // before any ran and once that one is gone. The game's static names read it.
+    static Engine* Current();
+    // Makes `engine` current while it lives, then hands back to the one current before. For code
+    // that calls into one of several engines from outside their frames.
+    class Scope {
+    public:
+        explicit Scope(Engine& engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        friend class Engine;
+        Engine* _engine;
+        Scope* _outer;
+    };
+
+    InstanceRegistry& Instances() { return _instances; }
+    const InstanceRegistry& Instances() const { return _instances; }
 
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(std::string_view name) const;
@@ -81,6 +112,15 @@ public:
     bool HasQuit() const { return _quit; }
 
 private:
+    // Where a phase's walk over the systems is: a system made during the walk moves it on when it
+    // lands before it. Walks may nest (a pause delivered from inside a frame).
+    struct SystemWalk {
+        size_t next = 0;
+        SystemWalk* outer = nullptr;
+    };
+    template <class Hook>
+    void ForEachSystem(Hook hook);
+    void AddSystem(std::unique_ptr<EngineSystem> system, SystemOrder order);
     void RunFixedSteps();
 
     std::unique_ptr<Scene> _scene;
@@ -90,6 +130,10 @@ private:
     std::unique_ptr<StepMotion> _motion;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::map<std::type_index, EngineSystem*> _systemIndex;
+    std::vector<EngineSystem*> _ordered; // by declared order; of one order, as made
+    std::vector<SystemOrder> _orders;    // beside _ordered
+    SystemWalk* _walk = nullptr;         // the innermost walk going on
+    InstanceRegistry _instances;
     std::map<std::string, SceneBuilder, std::less<>> _builders;
     std::string _pendingLoad;
     bool _paused = false;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 
 #include <algorithm>
@@ -161,6 +162,8 @@ struct DepthGuard {
 } // namespace
 
 void Scene::Build(const std::function<void()>& build) {
+    // What the build and the creation hooks reach by a static name is this engine's.
+    Engine::Scope scope(*_engine);
     {
         DepthGuard guard(_buildDepth);
         build();

@@ -20,6 +20,8 @@ class TrailRenderer;
 
 class EffectsSystem final : public EngineSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Effects;
+
     explicit EffectsSystem(Engine& engine);
 
     void OnAnimate(float deltaTime) override;

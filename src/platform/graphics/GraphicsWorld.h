@@ -17,6 +17,8 @@ class MeshRenderer;
 
 class GraphicsWorld final : public EngineSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Assets;
+
     static constexpr const char* MainCameraTag = "MainCamera";
 
     explicit GraphicsWorld(Engine&) {}

@@ -17,6 +17,8 @@ class Material;
 
 class MaterialLibrary final : public EngineSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Assets;
+
     explicit MaterialLibrary(Engine&) {}
 
     // Under the material's own name; a material already there by that name is replaced.

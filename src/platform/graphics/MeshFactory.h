@@ -28,6 +28,8 @@ class Mesh;
 
 class MeshFactory final : public EngineSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Assets;
+
     // Enough for props a few dozen pixels across on a phone; every triangle costs on a software
     // rasteriser.
     static constexpr int DefaultSegments = 16;     // around the round shapes

@@ -32,6 +32,8 @@ enum class TriggerQuery { Include, Ignore };
 
 class PhysicsWorld final : public EngineSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Physics;
+
     static constexpr uint32_t AllLayers = 0xffffffffu;
     static constexpr int LayerCount = 32;
     static inline const Vec3 DefaultGravity{0.0f, -9.81f, 0.0f};

@@ -28,6 +28,8 @@ class Engine;
 
 class AdsStandIn final : public EngineSystem, public IRewardedAds {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Services;
+
     static constexpr double LoadSeconds = 1.0;
     static constexpr double ShowSeconds = 5.0;
     static constexpr double SkipAfterSeconds = 2.0;

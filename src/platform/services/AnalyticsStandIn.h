@@ -12,6 +12,8 @@ class Engine;
 
 class AnalyticsStandIn final : public EngineSystem, public IAnalyticsSdk {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Services;
+
     explicit AnalyticsStandIn(Engine&) {}
 
     void Initialise(InitialisedCallback onInitialised) override { _sdk.Initialise(std::move(onInitialised)); }

@@ -26,6 +26,8 @@ class Engine;
 
 class DebugPanel final : public EngineSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Diagnostics;
+
     using PropertyChangedHandler = std::function<void(std::string_view name, const DebugValue& newValue)>;
 
     explicit DebugPanel(Engine&) {}

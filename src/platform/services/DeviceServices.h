@@ -23,6 +23,8 @@ class SocialStandIn;
 
 class DeviceServices final : public EngineSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Services;
+
     explicit DeviceServices(Engine& engine) : _engine(&engine), _haptics(&_rumble) {}
 
     IHaptics& Haptics() { return _haptics; }

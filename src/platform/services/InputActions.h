@@ -22,6 +22,8 @@ class Engine;
 
 class InputActions final : public EngineSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Input;
+
     explicit InputActions(Engine& engine) : _engine(&engine) {}
 
     // The action now runs `call` and is triggered by `controls`, in place of what it had.

@@ -17,6 +17,8 @@ class Engine;
 
 class JoystickRegistry final : public EngineSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Input;
+
     explicit JoystickRegistry(Engine&) {}
 
     // The joystick under this name, made with `def` if there is none yet (a scene builder that runs

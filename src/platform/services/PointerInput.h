@@ -11,6 +11,8 @@ class Engine;
 
 class PointerInput final : public EngineSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Input;
+
     explicit PointerInput(Engine&) {}
 
     // A press since the last frame began; read by the frame that runs next.

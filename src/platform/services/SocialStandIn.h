@@ -14,6 +14,8 @@ class Engine;
 
 class SocialStandIn final : public EngineSystem, public ISocialSdk {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Services;
+
     explicit SocialStandIn(Engine&) {}
 
     void Initialise(InitialisedCallback onInitialised, GameShownCallback onHideGame) override;

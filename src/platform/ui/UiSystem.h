@@ -22,6 +22,8 @@ class TextLabel;
 
 class UiSystem final : public EngineSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Interface;
+
     explicit UiSystem(Engine& engine);
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;

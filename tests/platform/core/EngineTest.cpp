@@ -12,6 +12,7 @@ struct PhaseJournal {
 };
 
 struct PhaseSystem final : EngineSystem {
+    static constexpr SystemOrder Order = SystemOrder::Game;
     explicit PhaseSystem(Engine&) {}
     PhaseJournal* journal = nullptr;
     void Note(const char* phase) {
