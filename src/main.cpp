@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     std::string shotScript;
     CLI::Option* shotScriptOption = screenshot->add_option(
         "--script", shotScript, "play a scenario script in the window; its shot lines write the pictures");
-    for (const char* other : {"--out", "--frames", "--timing", "--demo", "--icon"}) {
+    for (const char* other : {"--out", "--frames", "--timing", "--demo"}) {
         if (CLI::Option* option = screenshot->get_option_no_throw(other)) {
             shotScriptOption->excludes(option);
         }
@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
         if (!shotScript.empty()) {
             Project::Scripts::ScriptTool::Options scripted;
             scripted.file = shotScript;
+            scripted.icon = shotIcon;
             scripted.game = gameOptions;
             scripted.openCamera = [&shotOptions](Project::Scripts::ScriptTool::Camera& camera) {
                 Platform::OffscreenShooter::Opened opened =

@@ -49,6 +49,7 @@ void PlayerIcon::SpawnBall() {
     bomb.SetPosition(from);
     bomb.SetRotation(Platform::QuatIdentity());
     _theBomb = bomb.GetRef();
+    ++_served;
     GetEngine().Tweens().Move(bomb, from + TossOffset, TossDuration);
 }
 

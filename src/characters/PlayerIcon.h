@@ -56,10 +56,13 @@ public:
 
     // The bomb made last, while it is still there.
     Platform::Object* GetBomb() const;
+    // Bombs made since the scene was built.
+    int BombsServed() const { return _served; }
 
 private:
     // A handle, not a pointer: the bombs remove themselves.
     Platform::ObjectRef _theBomb;
+    int _served = 0;
 };
 
 } // namespace Project::Scripts

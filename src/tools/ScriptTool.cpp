@@ -5,6 +5,8 @@
 #include "platform/core/TextFile.h"
 #include "tools/CommandLine.h"
 #include "tools/GameSession.h"
+#include "tools/IconScriptRunner.h"
+#include "tools/IconSession.h"
 #include "tools/ScriptParser.h"
 #include "tools/ScriptRunner.h"
 
@@ -57,6 +59,19 @@ std::string CheckTapTargets(const GameOptions& game, std::string_view file,
     return {};
 }
 
+// Every picture's folder must be there before anything runs.
+std::string CheckShots(std::string_view file, const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& command : commands) {
+        if (command.verb != ScriptVerb::Shot) {
+            continue;
+        }
+        if (std::string refused = CommandLine::CheckOut(command.name); !refused.empty()) {
+            return std::string(file) + ":" + std::to_string(command.line) + ": " + refused;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 CLI::App* ScriptTool::Add(CLI::App& app, Options& options) {
@@ -66,6 +81,8 @@ CLI::App* ScriptTool::Add(CLI::App& app, Options& options) {
         ->add_option("FILE", options.file,
                      "the script: one command a line, # comments; - reads standard input")
         ->required();
+    script->add_flag("--icon", options.icon,
+                     "run it against the icon character's scene: tap-at serves, dump shows the icon");
     GameOptions::AddTo(*script, options.game, true);
     return script;
 }
@@ -83,18 +100,16 @@ int ScriptTool::Run(const Options& options, std::ostream& out, std::ostream& err
         err << script.error << '\n';
         return 2;
     }
+    if (options.icon) {
+        return RunIcon(options, shownName, script.commands, out, err);
+    }
     if (std::string refused = CheckTapTargets(options.game, shownName, script.commands); !refused.empty()) {
         err << refused << '\n';
         return 2;
     }
-    for (const ScriptCommand& command : script.commands) {
-        if (command.verb != ScriptVerb::Shot) {
-            continue;
-        }
-        if (std::string refused = CommandLine::CheckOut(command.name); !refused.empty()) {
-            err << shownName << ':' << command.line << ": " << refused << '\n';
-            return 2;
-        }
+    if (std::string refused = CheckShots(shownName, script.commands); !refused.empty()) {
+        err << refused << '\n';
+        return 2;
     }
     Camera camera;
     if (options.openCamera) {
@@ -117,6 +132,32 @@ int ScriptTool::Run(const Options& options, std::ostream& out, std::ostream& err
         };
     }
     return ScriptRunner::Run(session, shownName, script.commands, out, err, shoot);
+}
+
+int ScriptTool::RunIcon(const Options& options, std::string_view file,
+                        const std::vector<ScriptCommand>& commands, std::ostream& out, std::ostream& err) {
+    for (const std::string& refused : {IconScriptRunner::Check(file, commands), CheckShots(file, commands)}) {
+        if (!refused.empty()) {
+            err << refused << '\n';
+            return 2;
+        }
+    }
+    Camera camera;
+    if (options.openCamera) {
+        if (std::string refused = options.openCamera(camera); !refused.empty()) {
+            err << "fuse-rally: " << refused << '\n';
+            return 2;
+        }
+    }
+    IconSession session(options.game);
+    session.Start();
+    IconScriptRunner::Shoot shoot;
+    if (camera) {
+        shoot = [&](const std::string& path) {
+            return camera(session.GetEngine(), path);
+        };
+    }
+    return IconScriptRunner::Run(session, file, commands, out, err, shoot);
 }
 
 } // namespace Project::Scripts

@@ -137,10 +137,45 @@ TEST_F(ScriptedShot, ABadShotRefusesTheRunBeforeAnythingIsWritten) {
     }
 }
 
+// The icon's stage: before a touch, a served bomb in the air, its explosion; the pictures repeat and
+// the snapshots are the headless run's.
+TEST_F(ScriptedShot, TheIconSceneIsPicturedAtScriptedMomentsAndTwoRunsDrawAlike) {
+    auto script = [&](const std::string& run) {
+        const std::string at = (folder / run).string();
+        std::filesystem::create_directories(at);
+        return Write(run + ".txt", "wait 0.2\nshot " + at + "/idle.png\ndump\ntap-at 0 0\nwait 0.45\nshot " +
+                                       at + "/served.png\ndump\nwait 2.6\nshot " + at +
+                                       "/explosion.png\ndump\n")
+            .string();
+    };
+    const ShellRun first = Command("screenshot --icon --size 270x480 --script", script("first"), "first.db");
+    const ShellRun again = Command("screenshot --icon --size 270x480 --script", script("again"), "again.db");
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(again.status, 0);
+    std::string pictures[3];
+    const char* shots[] = {"idle.png", "served.png", "explosion.png"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(shots[i]);
+        pictures[i] = Bytes(folder / "first" / shots[i]);
+        ASSERT_GT(pictures[i].size(), 1000u);
+        EXPECT_EQ(pictures[i].compare(1, 3, "PNG"), 0);
+        EXPECT_TRUE(pictures[i] == Bytes(folder / "again" / shots[i])) << "two runs drew different pictures";
+    }
+    EXPECT_FALSE(pictures[0] == pictures[1]) << "the served bomb shows";
+    EXPECT_FALSE(pictures[1] == pictures[2]) << "the explosion shows";
+    EXPECT_EQ(first.out, again.out);
+    EXPECT_NE(first.out.find("\"served\":1,\"alive\":1"), std::string::npos) << first.out;
+    EXPECT_FALSE(std::filesystem::exists(folder / "first.db")) << "the icon keeps no record";
+
+    const ShellRun headless = Command("script --icon", script("headless"), "headless.db");
+    ASSERT_EQ(headless.status, 0);
+    EXPECT_EQ(headless.out, first.out);
+    EXPECT_FALSE(std::filesystem::exists(folder / "headless" / "idle.png")) << "a headless run draws nothing";
+}
+
 TEST_F(ScriptedShot, TheScriptExcludesTheSingleShotOptions) {
     const std::string script = Write("run.txt", "dump\n").string();
-    for (const char* other :
-         {"--out x.png", "--frames 3", "--demo", "--icon", "--autopilot 0.5", "--timing"}) {
+    for (const char* other : {"--out x.png", "--frames 3", "--demo", "--autopilot 0.5", "--timing"}) {
         SCOPED_TRACE(other);
         const ShellRun run = Shell(std::string(FUSE_RALLY_BINARY) + " screenshot --script " + script + " " +
                                    other + " --save " + (folder / "save.db").string() + " 2>&1 >/dev/null");

@@ -434,7 +434,6 @@ void ActiveRagdoll::ShowPose() {
     if (!_built || !bones || _bodies.empty() || static_cast<size_t>(bones->BoneCount()) != _animated.size()) {
         return;
     }
-    bones->_posed = true;
     bones->ReadPose(_animated);
     for (size_t i = 0; i < _animated.size(); ++i) {
         _animatedModel[i] = bones->ModelPose(static_cast<int>(i));

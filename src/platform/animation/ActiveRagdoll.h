@@ -138,6 +138,8 @@ public:
     void OnFixedStep() override;
 
 private:
+    friend class AnimationSystem;
+
     struct Body {
         int bone = -1;
         int parent = -1; // index into _bodies

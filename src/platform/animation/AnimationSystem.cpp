@@ -33,9 +33,11 @@ void AnimationSystem::Erase(std::vector<T*>& list, T* item) {
 
 void AnimationSystem::Add(Animator& animator) {
     Insert(_animators, &animator);
+    _advancingStale = true;
 }
 void AnimationSystem::Remove(Animator& animator) {
     Erase(_animators, &animator);
+    _advancingStale = true;
 }
 void AnimationSystem::Add(ActiveRagdoll& ragdoll) {
     Insert(_ragdolls, &ragdoll);
@@ -52,34 +54,64 @@ void AnimationSystem::Remove(Skeleton& skeleton) {
 
 void AnimationSystem::Reserve(size_t animators, size_t ragdolls, size_t skeletons) {
     _animators.reserve(animators);
+    _advancing.reserve(animators);
     _ragdolls.reserve(ragdolls);
     _skeletons.reserve(skeletons);
 }
 
-void AnimationSystem::OnAnimate(float deltaTime) {
-    for (Animator* animator : _animators) {
-        if (!_viewed && animator->CanBeCulled()) {
-            if (!animator->IsBound()) {
-                animator->BindSkeleton();
-            }
-            if (animator->_boundSkeleton) {
-                animator->_boundSkeleton->_held = true;
-            }
-            continue;
+void AnimationSystem::SetViewed(bool viewed) {
+    if (viewed && !_viewed) {
+        // Attachments stood still meanwhile: the first pass seen puts them all where they belong.
+        for (Skeleton* skeleton : _skeletons) {
+            skeleton->_knownModel = nullptr;
         }
-        animator->Advance(deltaTime);
+    }
+    _viewed = viewed;
+    _advancingStale = true;
+}
+
+void AnimationSystem::RefreshAdvancing() {
+    _advancing.clear();
+    if (_advancing.capacity() < _animators.size()) {
+        _advancing.reserve(_animators.capacity());
+    }
+    for (Animator* animator : _animators) {
+        if (!animator->CanBeCulled()) {
+            _advancing.push_back(animator);
+        }
+    }
+    _advancingStale = false;
+}
+
+void AnimationSystem::OnAnimate(float deltaTime) {
+    if (_viewed) {
+        for (Animator* animator : _animators) {
+            animator->Advance(deltaTime);
+        }
+    } else {
+        // A culled animator does nothing unviewed, so the crowd's are never visited.
+        if (_advancingStale) {
+            RefreshAdvancing();
+        }
+        for (Animator* animator : _advancing) {
+            animator->Advance(deltaTime);
+        }
     }
     for (ActiveRagdoll* ragdoll : _ragdolls) {
         ragdoll->ShowPose();
     }
-    for (Skeleton* skeleton : _skeletons) {
-        const bool still = skeleton->_held && !skeleton->_posed;
-        skeleton->_held = false;
-        skeleton->_posed = false;
-        if (!still) {
+    if (_viewed) {
+        for (Skeleton* skeleton : _skeletons) {
             skeleton->UpdateAttachments();
+            skeleton->_knownModel = nullptr;
         }
-        skeleton->_knownModel = nullptr;
+    } else {
+        // Only a picture shows where attachments are; a ragdoll's note of its poses is this pass's.
+        for (ActiveRagdoll* ragdoll : _ragdolls) {
+            if (Skeleton* bones = ragdoll->GetSkeleton()) {
+                bones->_knownModel = nullptr;
+            }
+        }
     }
     DispatchEvents();
 }

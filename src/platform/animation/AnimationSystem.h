@@ -4,6 +4,9 @@
 // pose as its target and shows its blend of animated and simulated, then attachments follow their
 // bones, and last the events collected on the way are handed to their receivers, in the order they
 // fired. No game code runs inside the pass itself.
+//
+// Unviewed (a headless run), what only a picture shows stands still: animators that may be culled
+// are not even visited, and attachments (hats, hair) stay where they were.
 
 #include "platform/animation/AnimationEventTable.h"
 #include "platform/core/EngineSystem.h"
@@ -43,10 +46,12 @@ public:
     void DispatchEvents();
     size_t PendingEventCount() const { return _pending.size(); }
 
-    // Whether anything shows this scene. Unviewed (a headless run), animators that may be culled
-    // stand still. Viewed until told otherwise.
-    void SetViewed(bool viewed) { _viewed = viewed; }
+    // Whether anything shows this scene. Viewed until told otherwise. Which animators may be culled
+    // is read again on every add and remove, every change of an event receiver, and here.
+    void SetViewed(bool viewed);
     bool IsViewed() const { return _viewed; }
+    // An animator's event receiver changed: whether it may be culled is read again.
+    void NoteCulling() { _advancingStale = true; }
 
     const std::vector<Animator*>& Animators() const { return _animators; }
     const std::vector<ActiveRagdoll*>& Ragdolls() const { return _ragdolls; }
@@ -62,14 +67,17 @@ private:
     static void Insert(std::vector<T*>& list, T* item);
     template <class T>
     static void Erase(std::vector<T*>& list, T* item);
+    void RefreshAdvancing();
 
     Engine* _engine;
     std::vector<Animator*> _animators;
+    std::vector<Animator*> _advancing; // unviewed: the animators that cannot be culled, in order
     std::vector<ActiveRagdoll*> _ragdolls;
     std::vector<Skeleton*> _skeletons;
     std::vector<Pending> _pending;
     std::vector<Pending> _dispatching;
     bool _viewed = true;
+    bool _advancingStale = true;
 };
 
 } // namespace Platform

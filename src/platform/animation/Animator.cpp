@@ -59,6 +59,13 @@ void Animator::SetEventListener(void* context, void (*listener)(void* context, c
     _receiver.self = context;
     _receiver.listener = listener;
     _receiver.owner = owner;
+    NoteCulling();
+}
+
+void Animator::NoteCulling() {
+    if (_system != nullptr) {
+        _system->NoteCulling();
+    }
 }
 
 // ---- parameters ----

@@ -45,7 +45,7 @@ public:
     // Playback speed of everything this animator plays (states, fades); 0 freezes it.
     float speed = 1.0f;
     // Only for animators that just show: one with an event receiver or listener always animates,
-    // since game code waits on its events.
+    // since game code waits on its events. Set while building.
     AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
     bool CanBeCulled() const { return cullingMode == AnimatorCullingMode::CullCompletely && !_receiver; }
 
@@ -55,11 +55,15 @@ public:
     template <class T>
     void SetEventReceiver(T& component, const AnimationEventTable<T>& table) {
         _receiver = table.ReceiverFor(component, component.GetObjectRef());
+        NoteCulling();
     }
     // Every event, by name: tools and tests. `owner` none means always alive.
     void SetEventListener(void* context, void (*listener)(void* context, const AnimationEvent& event),
                           ObjectRef owner = {});
-    void ClearEventReceiver() { _receiver = {}; }
+    void ClearEventReceiver() {
+        _receiver = {};
+        NoteCulling();
+    }
     const AnimationEventReceiver& Receiver() const { return _receiver; }
 
     void SetFloat(uint32_t hash, float value);
@@ -126,6 +130,8 @@ private:
         float t = 0.0f; // toward b
     };
 
+    // Whether it may be culled is the system's to read again.
+    void NoteCulling();
     int ParameterIndex(uint32_t hash, AnimatorParameterType type, bool numericAllowed) const;
     // Bound to its skeleton as it stands; one bound before its bones were all added (made outside
     // a build) binds again. Checked every frame, so kept out of line only for the binding itself.

@@ -77,7 +77,6 @@ void Skeleton::ReadPose(std::span<BonePose> out) const {
 }
 
 void Skeleton::WritePose(std::span<const BonePose> pose) {
-    _posed = true;
     _knownModel = nullptr;
     for (size_t i = 0; i < pose.size() && i < _bones.size(); ++i) {
         Object& bone = *_bones[i];

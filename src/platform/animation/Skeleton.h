@@ -75,10 +75,6 @@ private:
     // that read them left them so; null otherwise.
     const std::vector<BonePose>* _knownModel = nullptr;
     AnimationSystem* _system = nullptr;
-    // This frame's animation pass: whether anything posed the bones, and whether a culled animator
-    // left them as they were (then the attachments are already where they belong).
-    bool _posed = false;
-    bool _held = false;
 };
 
 } // namespace Platform

@@ -210,7 +210,6 @@ void Scene::Register(Component& component) {
 }
 
 void Scene::NotifyActivity(Component& component) {
-    ++_activityEpoch;
     if (!component._created) {
         return;
     }
@@ -219,6 +218,11 @@ void Scene::NotifyActivity(Component& component) {
         return;
     }
     component._enabledNotified = wanted;
+    // Only a component coming awake can start one that waits for its first frame; whatever only
+    // went to sleep, or changed nothing, leaves the waiting ones unwalked.
+    if (wanted) {
+        ++_activityEpoch;
+    }
     if (wanted && component._sequence != 0) {
         JoinHookLists(component);
     } else if (!wanted) {

@@ -202,7 +202,9 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
 }
 
 void PhysicsWorld::AddDebugLine(Vec3 from, Vec3 to, Vec3 color) {
-    _state->frameLines.push_back({from, to, color});
+    if (_linesKept) {
+        _state->frameLines.push_back({from, to, color});
+    }
 }
 
 void PhysicsWorld::CollectDebugLines(std::vector<DebugLine>& out) {

@@ -72,6 +72,8 @@ public:
 
     // Lines that last until the next frame begins (a component's gizmos).
     void AddDebugLine(Vec3 from, Vec3 to, Vec3 color);
+    // Whether added lines are kept, for a picture to draw; a run nothing draws drops them.
+    void SetDebugLinesKept(bool kept) { _linesKept = kept; }
     // Appends the wireframe of every collider and joint, then this frame's added lines.
     void CollectDebugLines(std::vector<DebugLine>& out);
 
@@ -119,6 +121,7 @@ private:
     uint32_t _layerMasks[LayerCount];
     uint32_t _nextColliderId = 1;
     double _steppingSeconds = 0.0;
+    bool _linesKept = true;
 };
 
 } // namespace Platform

@@ -62,7 +62,8 @@ TEST_P(AnimatorCullingCases, StandsStillOnlyWhenCulledUnseenAndUnheard) {
     engine.System<AnimationSystem>().SetViewed(test.viewed);
     Frames(3);
     EXPECT_EQ(ArmTurned(), test.animates);
-    EXPECT_EQ(HatFollowed(), test.animates);
+    // A hat only shows: unseen, it stays where it was even on a bone that moves.
+    EXPECT_EQ(HatFollowed(), test.animates && test.viewed);
     EXPECT_EQ(animator->NormalizedTime() > 0.0f, test.animates);
     if (test.listened) {
         EXPECT_EQ(beats, 1);
@@ -83,5 +84,39 @@ INSTANTIATE_TEST_SUITE_P(
                       CullingCase{"CulledUnseenWithEvents", AnimatorCullingMode::CullCompletely, false, true,
                                   true}),
     [](const ::testing::TestParamInfo<CullingCase>& testCase) { return std::string(testCase.param.name); });
+
+// Unseen, the system visits only the animators that cannot be culled; what it visits must follow
+// every change of that.
+TEST_F(AnimatorCulling, UnseenACulledAnimatorThatGainsAListenerPlaysOnAndOneThatLosesItStops) {
+    animator->cullingMode = AnimatorCullingMode::CullCompletely;
+    engine.System<AnimationSystem>().SetViewed(false);
+    Frames(2);
+    ASSERT_FALSE(ArmTurned());
+
+    animator->SetEventListener(this, &AnimatorCulling::Count);
+    Frames(2);
+    EXPECT_TRUE(ArmTurned());
+    EXPECT_EQ(beats, 1);
+
+    animator->ClearEventReceiver();
+    const float stoppedAt = animator->NormalizedTime();
+    Frames(2);
+    EXPECT_EQ(animator->NormalizedTime(), stoppedAt);
+}
+
+TEST_F(AnimatorCulling, UnseenAnAnimatorDisabledOrDestroyedIsNoLongerVisited) {
+    engine.System<AnimationSystem>().SetViewed(false);
+    Frames(1);
+    const float before = animator->NormalizedTime();
+    animator->SetEnabled(false);
+    Frames(2);
+    EXPECT_EQ(animator->NormalizedTime(), before);
+
+    // Gone while unseen: the next pass must not reach it (the sanitizers see a stale one).
+    animator->SetEnabled(true);
+    model.RemoveComponent(*animator);
+    Frames(3);
+    EXPECT_EQ(engine.System<AnimationSystem>().Animators().size(), 0u);
+}
 
 } // namespace

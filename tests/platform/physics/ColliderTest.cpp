@@ -252,6 +252,12 @@ TEST_F(PhysicsColliderTest, DebugLinesDrawTheCollidersAndTheFramesLines) {
     lines.clear();
     World().CollectDebugLines(lines);
     EXPECT_EQ(lines.size(), 12u) << "added lines last one frame";
+
+    World().SetDebugLinesKept(false);
+    World().AddDebugLine({0, 0, 0}, {0, 1, 0}, {0, 1, 0});
+    lines.clear();
+    World().CollectDebugLines(lines);
+    EXPECT_EQ(lines.size(), 12u) << "a run nothing draws keeps no added line";
 }
 
 } // namespace
