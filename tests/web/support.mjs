@@ -88,12 +88,13 @@ export function snapshot(page) {
   return page.evaluate(() => Module.snapshot());
 }
 
-// Polls the snapshot until `test` holds; fails with `what` and the last snapshot on time-out.
-export async function waitFor(page, test, what, timeout = 60000) {
+// Polls the snapshot (or what `read` answers) until `test` holds; fails with `what` and the last
+// snapshot on time-out.
+export async function waitFor(page, test, what, timeout = 60000, read = () => snapshot(page)) {
   const until = Date.now() + timeout;
   let last = null;
   while (Date.now() < until) {
-    last = await snapshot(page);
+    last = await read();
     if (last && test(last)) {
       return last;
     }
@@ -108,6 +109,31 @@ export async function locate(page, name) {
     throw new Error(`no '${name}' on the game's canvas`);
   }
   return where;
+}
+
+// The snapshot and locate for a page that must not be handed a user gesture: Playwright's own
+// evaluations count as one (and so would let the page start its sound), the DevTools protocol's
+// need not.
+export async function gestureFreeReader(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const evaluate = async (expression) => {
+    const { result, exceptionDetails } = await cdp.send("Runtime.evaluate", { expression, returnByValue: true, userGesture: false });
+    if (exceptionDetails) {
+      throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+    }
+    return result.value;
+  };
+  return {
+    snapshot: () => evaluate("Module.snapshot()"),
+    locate: async (name) => {
+      const where = await evaluate(`Module.locate(${JSON.stringify(name)})`);
+      if (where === null) {
+        throw new Error(`no '${name}' on the game's canvas`);
+      }
+      return where;
+    },
+    detach: () => cdp.detach(),
+  };
 }
 
 // Touches through the DevTools protocol: they reach the page as real touch events.
