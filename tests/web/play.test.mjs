@@ -3,23 +3,12 @@
 // the level that match opened (the first is a tutorial without a serve prompt), by touch: a tap on
 // the prompt serves and the bomb flies, a drag walks the player, the sound starts with the first
 // touch and the haptics reach the Vibration API. The two share one browser profile, in order.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, stopServer, launch, openPage, loadGame, snapshot, waitFor, locate, tap, tapUntil, touchDrag, savesWritten,
+import { servePage, openPage, loadGame, snapshot, waitFor, locate, tap, tapUntil, touchDrag, savesWritten,
          gestureFreeReader, SmallPhone } from "./support.mjs";
 
-let server, url, browser, context;
-before(async () => {
-  ({ server, url } = await startServer());
-  browser = await launch();
-  context = await browser.newContext(SmallPhone);
-  await context.addInitScript(watchAudioAndVibration);
-});
-after(async () => {
-  await context?.close();
-  await browser?.close();
-  if (server) await stopServer(server);
-});
+const site = servePage(SmallPhone, (context) => context.addInitScript(watchAudioAndVibration));
 
 // Before the page's scripts: every audio context's state, the loudest sample it sent out in each
 // quarter second, and the first frame are told on the console, so that the test need not evaluate
@@ -97,9 +86,9 @@ async function untilTapped(page, name, done, tries = 10) {
 }
 
 test("with ?autopilot=1 a whole match plays to the level-over screen, and No thanks pays the reward", async () => {
-  const page = await openPage(context);
+  const page = await openPage(site.context);
   // Near perfect, so that the match is won and "No thanks" is on offer; 0.8 loses now and then.
-  await loadGame(page, url + "?autopilot=1");
+  await loadGame(page, site.url + "?autopilot=1");
   // Even the best autopilot loses a match now and then: "Retry" plays it again.
   let shown = null;
   for (let match = 1; match <= 3 && !shown; ++match) {
@@ -124,7 +113,7 @@ test("with ?autopilot=1 a whole match plays to the level-over screen, and No tha
 
   // The record is kept: a reload continues at level 2 with the coins.
   await savesWritten(page);
-  await loadGame(page, url);
+  await loadGame(page, site.url);
   const again = await waitFor(page, (s) => s.level !== null, "the game after the reload");
   assert.equal(again.level, 2);
   assert.equal(again.currency, paid.currency);
@@ -132,7 +121,7 @@ test("with ?autopilot=1 a whole match plays to the level-over screen, and No tha
 });
 
 test("by touch a tap on the prompt serves, the bomb flies, a drag walks the player; sound and haptics follow", async () => {
-  const page = await openPage(context);
+  const page = await openPage(site.context);
   const audio = [];
   const peaks = [];
   page.on("console", (message) => {
@@ -141,7 +130,7 @@ test("by touch a tap on the prompt serves, the bomb flies, a drag walks the play
     if (text.startsWith("test-audio-peak ")) peaks.push(Number(text.slice("test-audio-peak ".length)));
   });
   const shown = page.waitForEvent("console", { predicate: (message) => message.text() === "test-first-frame", timeout: 60000 });
-  await page.goto(url);
+  await page.goto(site.url);
   await shown;
   // A second of the tap's reports.
   await until(page, () => peaks.length >= 4, "the game's audio context (none was made?)");

@@ -1,6 +1,7 @@
 // What the browser tests share: the page's server, Debian's Chromium through playwright-core, the
 // phone and desktop set-ups, and reading the game through the page's test hooks
 // (Module.snapshot(), the `script` tool's snapshot, and Module.locate(name)).
+import { before, after } from "node:test";
 import { chromium } from "playwright-core";
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -32,6 +33,29 @@ export function stopServer(server) {
     server.closeAllConnections();
     server.close(() => done());
   });
+}
+
+// The page's server and a browser for one test file, started before its tests and closed after
+// them; with `contextOptions` one browser context too, for tests that share a profile in order,
+// handed to `prepare` before any test runs.
+export function servePage(contextOptions = null, prepare = async () => {}) {
+  const site = { server: null, url: null, browser: null, context: null };
+  before(async () => {
+    ({ server: site.server, url: site.url } = await startServer());
+    site.browser = await launch();
+    if (contextOptions) {
+      site.context = await site.browser.newContext(contextOptions);
+      await prepare(site.context);
+    }
+  });
+  after(async () => {
+    await site.context?.close();
+    await site.browser?.close();
+    if (site.server?.listening) {
+      await stopServer(site.server);
+    }
+  });
+  return site;
 }
 
 export async function launch() {
