@@ -17,7 +17,15 @@ target_link_options(fuse-rally PRIVATE
   -lidbfs.js
   "SHELL:--pre-js ${WEB_DIR}/module.js")
 
-add_custom_command(TARGET fuse-rally POST_BUILD
+# Its own step, so that an edit to the page's files alone (page.js, the manifest, ...) gathers it
+# again without relinking.
+set(PAGE_SOURCES index.html page.js manifest.webmanifest icon-192.png icon-512.png sw.js.in
+    AssemblePage.cmake)
+list(TRANSFORM PAGE_SOURCES PREPEND ${WEB_DIR}/)
+add_custom_command(OUTPUT ${FUSE_PAGE_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${FUSE_PAGE_DIR} -DWEB_DIR=${WEB_DIR}
           -DBUILT_DIR=$<TARGET_FILE_DIR:fuse-rally> -P ${WEB_DIR}/AssemblePage.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${FUSE_PAGE_DIR}/sw.js
+  DEPENDS fuse-rally ${PAGE_SOURCES}
   VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${FUSE_PAGE_DIR}/sw.js)

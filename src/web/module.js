@@ -108,3 +108,24 @@ Module.locate = function (name) {
   var box = canvas.getBoundingClientRect();
   return { x: box.left + where.x * box.width / canvas.width, y: box.top + where.y * box.height / canvas.height };
 };
+
+// Browsers start a page's sound only inside a user gesture, and OpenAL's own resume listens for the
+// first touchstart alone, which is no gesture to Chrome (the tap's touchend is): it would spend
+// itself there and leave the sound off for good. So every gesture resumes whatever is still
+// suspended, unless the game paused the device itself (the page hidden).
+(function () {
+  function resumeSound() {
+    if (typeof AL === "undefined" || AL.paused) {
+      return;
+    }
+    for (var id in AL.contexts) {
+      var audio = AL.contexts[id].audioCtx;
+      if (audio.state === "suspended") {
+        audio.resume();
+      }
+    }
+  }
+  ["touchend", "pointerup", "mousedown", "keydown"].forEach(function (type) {
+    window.addEventListener(type, resumeSound, { capture: true, passive: true });
+  });
+})();

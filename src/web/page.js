@@ -74,6 +74,19 @@
     }
   });
 
+  // Chrome hands a touch over as not cancelable when it could not wait for the page (a main thread
+  // busy with a long frame, a gesture already under way), and logs an error for every request to
+  // cancel one. SDL asks that of each touchstart and touchend it takes. Such a touch cannot be
+  // cancelled anyway, and touch-action: none already keeps it from scrolling or zooming, so for
+  // those the request is dropped before SDL's listener on the canvas sees the event.
+  ["touchstart", "touchmove", "touchend", "touchcancel"].forEach((type) => {
+    window.addEventListener(type, (event) => {
+      if (!event.cancelable) {
+        Object.defineProperty(event, "preventDefault", { value: () => {} });
+      }
+    }, { capture: true, passive: true });
+  });
+
   // The browser's own gestures would fight the joystick: no context menu, no double-tap zoom.
   canvas.addEventListener("contextmenu", (event) => event.preventDefault());
   document.addEventListener("gesturestart", (event) => event.preventDefault());

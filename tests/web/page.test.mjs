@@ -1,31 +1,23 @@
 // The page on a phone and on a desktop: it loads cleanly, fills the screen, draws the court and the
 // HUD, and takes the mouse and the keyboard. Prints the page's budgets: what it downloads and how
 // soon the first frame shows.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, stopServer, launch, openPage, loadGame, snapshot, waitFor, locate, pixels, regionStats,
+import { servePage, openPage, loadGame, snapshot, waitFor, locate, pixels, regionStats,
          Phone, Desktop } from "./support.mjs";
 
-let server, url, browser;
-before(async () => {
-  ({ server, url } = await startServer());
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  if (server) await stopServer(server);
-});
+const site = servePage();
 
 test("on a phone the page loads with no console error, fills the screen and draws the court and the HUD", async () => {
-  const context = await browser.newContext(Phone);
+  const context = await site.browser.newContext(Phone);
   const page = await openPage(context);
   const loaded = [];
   page.on("requestfinished", async (request) => {
     const sizes = await request.sizes().catch(() => null);
     if (sizes) loaded.push({ url: request.url(), bytes: sizes.responseBodySize + sizes.responseHeadersSize });
   });
-  const sentBefore = server.bytesSent;
-  const firstFrameMs = await loadGame(page, url);
+  const sentBefore = site.server.bytesSent;
+  const firstFrameMs = await loadGame(page, site.url);
   await waitFor(page, (s) => s.shown.includes("levelsBarRoot") && s.shown.includes("currencyCounter"), "the HUD");
   await page.waitForTimeout(1500);
 
@@ -71,7 +63,7 @@ test("on a phone the page loads with no console error, fills the screen and draw
   const pageBytes = loaded.reduce((sum, file) => sum + file.bytes, 0);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready, null, { timeout: 30000 });
   await page.waitForTimeout(1000);
-  const firstVisitBytes = server.bytesSent - sentBefore;
+  const firstVisitBytes = site.server.bytesSent - sentBefore;
   const mb = (bytes) => (bytes / 1048576).toFixed(2) + " MB";
   console.log(`budget: transfer ${mb(pageBytes)} compressed for the ${loaded.length} files the page loads (target <= 4 MB); ` +
               `${mb(firstVisitBytes)} sent in all on the first visit, the service worker's copy for offline play included`);
@@ -82,9 +74,9 @@ test("on a phone the page loads with no console error, fills the screen and draw
 });
 
 test("on a desktop browser the mouse drags the joystick and the arrow keys walk", async () => {
-  const context = await browser.newContext(Desktop);
+  const context = await site.browser.newContext(Desktop);
   const page = await openPage(context);
-  await loadGame(page, url);
+  await loadGame(page, site.url);
   await waitFor(page, (s) => s.player.state === "Idle" || s.player.state === "Moving", "the player");
   await page.screenshot({ path: "/tmp/fuse-web-desktop.png" });
   const start = (await snapshot(page)).player.position[0];

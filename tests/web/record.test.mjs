@@ -1,20 +1,12 @@
 // The record lasts: it lives in IndexedDB. The page going hidden (the phone's app going to the
 // background) pauses the game and saves, as the desktop's pause does; a reload continues from it;
 // a damaged store is moved aside and the game starts afresh, as on the desktop.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, stopServer, launch, openPage, loadGame, snapshot, waitFor, tapUntil, savesWritten,
+import { servePage, openPage, loadGame, snapshot, waitFor, tapUntil, savesWritten,
          Phone } from "./support.mjs";
 
-let server, url, browser;
-before(async () => {
-  ({ server, url } = await startServer());
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  if (server) await stopServer(server);
-});
+const site = servePage();
 
 // Sound off through the settings panel: a change the game keeps in memory until it next saves.
 async function turnSoundOff(page) {
@@ -53,9 +45,9 @@ function readIndexedDb(page) {
 }
 
 test("the page going hidden pauses the game and saves; a reload continues the record", async () => {
-  const context = await browser.newContext(Phone);
+  const context = await site.browser.newContext(Phone);
   const page = await openPage(context);
-  await loadGame(page, url);
+  await loadGame(page, site.url);
   await turnSoundOff(page);
 
   await setHidden(page, true);
@@ -66,7 +58,7 @@ test("the page going hidden pauses the game and saves; a reload continues the re
   await crash(page);
 
   const again = await openPage(context);
-  await loadGame(again, url);
+  await loadGame(again, site.url);
   const state = await waitFor(again, (s) => s.settings !== null, "the game");
   assert.equal(state.settings.sound, false, "the hidden page saved sound off");
   assert.deepEqual(again.errors, []);
@@ -76,21 +68,21 @@ test("the page going hidden pauses the game and saves; a reload continues the re
 });
 
 test("a reload saves on the way out", async () => {
-  const context = await browser.newContext(Phone);
+  const context = await site.browser.newContext(Phone);
   const page = await openPage(context);
-  await loadGame(page, url);
+  await loadGame(page, site.url);
   await turnSoundOff(page);
   await page.reload();
-  await loadGame(page, url);
+  await loadGame(page, site.url);
   const state = await waitFor(page, (s) => s.settings !== null, "the game");
   assert.equal(state.settings.sound, false, "the page saved sound off as it went");
   await context.close();
 });
 
 test("a damaged store is moved aside and the game starts afresh", async () => {
-  const context = await browser.newContext(Phone);
+  const context = await site.browser.newContext(Phone);
   const page = await openPage(context);
-  await loadGame(page, url);
+  await loadGame(page, site.url);
   await turnSoundOff(page);
   await setHidden(page, true);
   await savesWritten(page);
@@ -113,7 +105,7 @@ test("a damaged store is moved aside and the game starts afresh", async () => {
   again.on("console", (message) => {
     if (message.type() === "warning") warnings.push(message.text());
   });
-  await loadGame(again, url);
+  await loadGame(again, site.url);
   const state = await waitFor(again, (s) => s.settings !== null, "the game");
   assert.equal(state.level, 1);
   assert.equal(state.settings.sound, true, "a fresh record");

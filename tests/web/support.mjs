@@ -1,6 +1,7 @@
 // What the browser tests share: the page's server, Debian's Chromium through playwright-core, the
 // phone and desktop set-ups, and reading the game through the page's test hooks
 // (Module.snapshot(), the `script` tool's snapshot, and Module.locate(name)).
+import { before, after } from "node:test";
 import { chromium } from "playwright-core";
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -32,6 +33,29 @@ export function stopServer(server) {
     server.closeAllConnections();
     server.close(() => done());
   });
+}
+
+// The page's server and a browser for one test file, started before its tests and closed after
+// them; with `contextOptions` one browser context too, for tests that share a profile in order,
+// handed to `prepare` before any test runs.
+export function servePage(contextOptions = null, prepare = async () => {}) {
+  const site = { server: null, url: null, browser: null, context: null };
+  before(async () => {
+    ({ server: site.server, url: site.url } = await startServer());
+    site.browser = await launch();
+    if (contextOptions) {
+      site.context = await site.browser.newContext(contextOptions);
+      await prepare(site.context);
+    }
+  });
+  after(async () => {
+    await site.context?.close();
+    await site.browser?.close();
+    if (site.server?.listening) {
+      await stopServer(site.server);
+    }
+  });
+  return site;
 }
 
 export async function launch() {
@@ -88,12 +112,13 @@ export function snapshot(page) {
   return page.evaluate(() => Module.snapshot());
 }
 
-// Polls the snapshot until `test` holds; fails with `what` and the last snapshot on time-out.
-export async function waitFor(page, test, what, timeout = 60000) {
+// Polls the snapshot (or what `read` answers) until `test` holds; fails with `what` and the last
+// snapshot on time-out.
+export async function waitFor(page, test, what, timeout = 60000, read = () => snapshot(page)) {
   const until = Date.now() + timeout;
   let last = null;
   while (Date.now() < until) {
-    last = await snapshot(page);
+    last = await read();
     if (last && test(last)) {
       return last;
     }
@@ -108,6 +133,31 @@ export async function locate(page, name) {
     throw new Error(`no '${name}' on the game's canvas`);
   }
   return where;
+}
+
+// The snapshot and locate for a page that must not be handed a user gesture: Playwright's own
+// evaluations count as one (and so would let the page start its sound), the DevTools protocol's
+// need not.
+export async function gestureFreeReader(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const evaluate = async (expression) => {
+    const { result, exceptionDetails } = await cdp.send("Runtime.evaluate", { expression, returnByValue: true, userGesture: false });
+    if (exceptionDetails) {
+      throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+    }
+    return result.value;
+  };
+  return {
+    snapshot: () => evaluate("Module.snapshot()"),
+    locate: async (name) => {
+      const where = await evaluate(`Module.locate(${JSON.stringify(name)})`);
+      if (where === null) {
+        throw new Error(`no '${name}' on the game's canvas`);
+      }
+      return where;
+    },
+    detach: () => cdp.detach(),
+  };
 }
 
 // Touches through the DevTools protocol: they reach the page as real touch events.

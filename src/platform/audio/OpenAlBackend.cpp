@@ -137,9 +137,11 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(std::string& whyNot) {
         return nullptr;
     }
     // The mixer keeps its own sum below full scale (AudioSystem); OpenAL Soft's limiter is the last
-    // guard should the device mix anything else.
-    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
-    if (!state->Setup(attributes, whyNot)) {
+    // guard should the device mix anything else. An OpenAL without it (the browser's) refuses a
+    // context that names it, so it is asked for only where it is offered.
+    const ALCint withLimiter[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    bool hasLimiter = alcIsExtensionPresent(state->device, "ALC_SOFT_output_limiter") == ALC_TRUE;
+    if (!state->Setup(hasLimiter ? withLimiter : nullptr, whyNot)) {
         return nullptr;
     }
     ALCint frequency = 0;
