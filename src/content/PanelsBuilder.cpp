@@ -230,8 +230,8 @@ void PanelsBuilder::BuildVibrationOnlyPanel(UiBuilder& ui, Object& canvas, HudPa
 
 namespace {
 
-constexpr float RowTitleX = -190.0f;
-constexpr Vec2 RowTitleSize{420.0f, 90.0f};
+constexpr float RowTitleX = -145.0f; // from the card's left edge to just short of the toggles
+constexpr Vec2 RowTitleSize{510.0f, 90.0f};
 constexpr float RowTitleFont = 54.0f;
 constexpr float RowLineDrop = 45.0f; // a slider's or a choice's controls sit this far below its title
 
