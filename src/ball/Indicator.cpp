@@ -1,5 +1,6 @@
 #include "ball/Indicator.h"
 
+#include "flow/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -61,6 +62,8 @@ Indicator::Zones Indicator::CastRays() const {
 }
 
 void Indicator::OnFrame() {
+    ShowColourCues(GameController::Instance != nullptr &&
+                   GameController::Instance->GetMoreSettings().colourCues);
     const Zones zones = CastRays();
     if (zones.racket) {
         reactions.hitBall();
@@ -70,6 +73,18 @@ void Indicator::OnFrame() {
     }
     if (zones.dodge) {
         reactions.dodged();
+    }
+}
+
+bool Indicator::ColourCuesShown() const {
+    return colourCueMarks[0] != nullptr && colourCueMarks[0]->IsActiveSelf();
+}
+
+void Indicator::ShowColourCues(bool shown) {
+    for (Platform::Object* mark : colourCueMarks) {
+        if (mark != nullptr && mark->IsActiveSelf() != shown) {
+            mark->SetActive(shown);
+        }
     }
 }
 

@@ -34,6 +34,9 @@ public:
     Player* _player = nullptr;
     Opponent* _opponent = nullptr;
     IndicatorReactions reactions;
+    // With colour cues on, the good and bad markers differ by shape as well: a ring on the racket's,
+    // a cross on each body marker. Shown or hidden every frame from the setting.
+    std::array<Platform::Object*, 4> colourCueMarks{};
 
     void OnFrame() override;
 
@@ -42,6 +45,10 @@ public:
     static RayPoints ComputeRayPoints(Platform::Vec3 origin, float zOffset);
     // This frame's rays, from the parent's position along this object's up.
     Zones CastRays() const;
+    bool ColourCuesShown() const;
+
+private:
+    void ShowColourCues(bool shown);
 };
 
 } // namespace Project::Scripts

@@ -1,6 +1,7 @@
 #include "characters/CharacterHelpers.h"
 
 #include "characters/CharacterCore.h"
+#include "flow/GameController.h"
 #include "flow/ModifyOutfit.h"
 #include "flow/Outfit.h"
 #include "platform/core/Engine.h"
@@ -18,9 +19,10 @@ namespace Project::Scripts {
 namespace {
 
 constexpr float StrikeFieldOfView = 87.0f;
-constexpr float PulseTime = 0.18f;  // s each way
-constexpr float WordHeight = 2.0f;  // above the character
-constexpr float WordYOffset = 0.5f; // of the word's rise
+constexpr float PulseTime = 0.18f;        // s each way
+constexpr float GentlePulseShare = 0.25f; // of the pulse's depth, with reduced motion
+constexpr float WordHeight = 2.0f;        // above the character
+constexpr float WordYOffset = 0.5f;       // of the word's rise
 constexpr float MarkerShrinkTime = 0.2f;
 const Platform::Vec3 WordEuler{65.0f, 180.0f, 0.0f}; // facing the camera
 
@@ -52,6 +54,9 @@ void PulseFieldOfView(Platform::Engine& engine, float peak) {
     auto& tweens = engine.Tweens();
     tweens.KillByKey(&cameraObject);
     camera->fieldOfView = StrikeFieldOfView;
+    if (GameController::Instance != nullptr && GameController::Instance->GetMoreSettings().reducedMotion) {
+        peak = StrikeFieldOfView + (peak - StrikeFieldOfView) * GentlePulseShare;
+    }
     tweens
         .Float(cameraObject.GetRef(), &cameraObject, {&ReadFieldOfView, &WriteFieldOfView, camera}, peak,
                PulseTime)

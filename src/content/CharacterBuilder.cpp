@@ -131,6 +131,22 @@ void CharacterBuilder::BuildMarkers(Platform::Engine& engine, const CharacterDef
         &Marker(engine, indicator, "IndicatorBadLeft", {-0.36f, 0.013f, 0.0f}, assets.MarkerSpot(), bad);
     parts.indicatorBadRight =
         &Marker(engine, indicator, "IndicatorBadRight", {0.36f, 0.013f, 0.0f}, assets.MarkerSpot(), bad);
+
+    // Hidden until colour cues are on; children of their markers, so they grow and shrink with them.
+    auto& cues = parts.colourCues;
+    cues[0] = &Platform::MeshRenderer::AddTo(Make(engine, "ColourCue", parts.indicatorGoodFront->GetObject()),
+                                             assets.CueRing(), assets.cueLight)
+                   .GetObject();
+    size_t next = 1;
+    for (Platform::MeshRenderer* marker :
+         {parts.indicatorBadBack, parts.indicatorBadLeft, parts.indicatorBadRight}) {
+        cues[next++] = &Platform::MeshRenderer::AddTo(Make(engine, "ColourCue", marker->GetObject()),
+                                                      assets.CueCross(), assets.cueDark)
+                            .GetObject();
+    }
+    for (Object* cue : cues) {
+        cue->SetActive(false);
+    }
 }
 
 void CharacterBuilder::BuildTutorialMarkers(Platform::Engine& engine, CharacterParts& parts) {

@@ -7,6 +7,7 @@
 #include "flow/GameControllerHud.h"
 #include "platform/ui/SpriteShape.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,7 @@ namespace Project::Scripts {
 
 class CameraController;
 class ConfettiPipe;
+class MoreSettingsPanel;
 
 struct CourtParts {
     Platform::Object* floor = nullptr; // tagged "ground"
@@ -61,6 +63,7 @@ struct CharacterParts {
     Platform::MeshRenderer* indicatorBadBack = nullptr;
     Platform::MeshRenderer* indicatorBadLeft = nullptr;
     Platform::MeshRenderer* indicatorBadRight = nullptr;
+    std::array<Platform::Object*, 4> colourCues{}; // over the markers: the racket's ring, the body's crosses
     Platform::ParticleSystem* moveParticle = nullptr;
     Platform::ParticleSystem* smokeTrail1 = nullptr;
     Platform::ParticleSystem* smokeTrail2 = nullptr;
@@ -90,6 +93,9 @@ struct ArenaParts {
 // they are drawn on.
 struct HudParts : GameControllerHud {
     Platform::Canvas* canvas = nullptr;
+    Platform::RectTransform* settingsMoreButton = nullptr; // "MORE" on either first page
+    Platform::RectTransform* vibrationOnlyMoreButton = nullptr;
+    MoreSettingsPanel* morePanel = nullptr; // the second page
 };
 
 struct AudioParts {

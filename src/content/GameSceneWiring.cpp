@@ -18,6 +18,7 @@
 #include "flow/ModifyOutfit.h"
 #include "flow/Referee.h"
 #include "interface/HudShortcuts.h"
+#include "interface/MoreSettingsPanel.h"
 #include "interface/RewardedAdsButton.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assert.h"
@@ -206,12 +207,14 @@ void GameSceneWiring::WireCharacters(const GameSceneSettings& settings, GameScen
     auto& playerIndicator = parts.player.indicator->AddComponent<Indicator>();
     playerIndicator.raycastMask = GameLayers::IndicatorRaycastMask;
     playerIndicator._player = &player;
+    playerIndicator.colourCueMarks = parts.player.colourCues;
     playerIndicator.reactions = {Platform::Callback::Of<&Player::HitBall>(&player),
                                  Platform::Callback::Of<&Player::BallHitPlayer>(&player),
                                  Platform::Callback::Of<&Player::Dodged>(&player)};
     auto& opponentIndicator = parts.opponent.indicator->AddComponent<Indicator>();
     opponentIndicator.raycastMask = GameLayers::IndicatorRaycastMask;
     opponentIndicator._opponent = &opponent;
+    opponentIndicator.colourCueMarks = parts.opponent.colourCues;
     opponentIndicator.reactions = {Platform::Callback::Of<&Opponent::HitBall>(&opponent),
                                    Platform::Callback::Of<&Opponent::BallHitOpponent>(&opponent),
                                    Platform::Callback::Of<&Opponent::Dodged>(&opponent)};
@@ -252,6 +255,11 @@ void GameSceneWiring::WireGameController(Platform::Engine& engine, const GameSce
     auto& shortcuts = object.AddComponent<HudShortcuts>();
     shortcuts.controller = &controller;
     shortcuts.BindActions();
+    if (hud.morePanel != nullptr) {
+        hud.morePanel->controller = &controller;
+        hud.morePanel->Wire();
+        shortcuts.morePanel = hud.morePanel;
+    }
 }
 
 void GameSceneWiring::WireScreens(Platform::Engine& engine, const HudParts& hud, GameController& controller) {

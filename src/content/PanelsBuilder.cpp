@@ -2,6 +2,7 @@
 
 #include "content/GameSceneParts.h"
 #include "content/UiBuilder.h"
+#include "interface/MoreSettingsPanel.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -27,6 +28,7 @@ constexpr Vec2 Bottom{0.5f, 0.0f};
 const Vec4 Ink = Rgba8(40, 48, 92);
 const Vec4 CardColour = Rgba8(255, 255, 255);
 const Vec4 HeaderColour = Rgba8(255, 186, 48);
+const Vec4 MoreColour = Rgba8(83, 160, 255);
 
 // What a toggle's look table calls "on": the panels start drawn that way; start-up redraws them.
 const Vec4 OnTrack = Rgba8(192, 255, 224);
@@ -102,6 +104,7 @@ void PanelsBuilder::Build(UiBuilder& ui, Object& canvas, HudParts& parts) {
     BuildLevelOver(ui, canvas, parts);
     BuildSettingsPanel(ui, canvas, parts);
     BuildVibrationOnlyPanel(ui, canvas, parts);
+    BuildMorePanel(ui, canvas, parts);
 
     // Opaque at start: the first set-up fades it out. While shown it catches every touch.
     parts.fadeImage = &ui.Image("fadeImage", canvas, UiBuilder::Stretch(), Rgba8(60, 60, 60));
@@ -198,8 +201,10 @@ void PanelsBuilder::BuildSettingsPanel(UiBuilder& ui, Object& canvas, HudParts& 
     parts.musicToggleText = music.label;
     parts.musicComingSoonText = music.note;
 
-    parts.closeSettingsPanelButton = &WideButton(ui, content, "closeSettingsPanelButton", {0.0f, -390.0f},
-                                                 {420.0f, 140.0f}, Rgba8(255, 96, 80), "CLOSE");
+    parts.settingsMoreButton =
+        &WideButton(ui, content, "settingsMoreButton", {0.0f, -290.0f}, {420.0f, 110.0f}, MoreColour, "MORE");
+    parts.closeSettingsPanelButton = &WideButton(ui, content, "closeSettingsPanelButton", {0.0f, -430.0f},
+                                                 {420.0f, 130.0f}, Rgba8(255, 96, 80), "CLOSE");
 }
 
 void PanelsBuilder::BuildVibrationOnlyPanel(UiBuilder& ui, Object& canvas, HudParts& parts) {
@@ -216,9 +221,133 @@ void PanelsBuilder::BuildVibrationOnlyPanel(UiBuilder& ui, Object& canvas, HudPa
     parts.vibrationOnlyToggleText = vibration.label;
     parts.vibrationOnlyNotSupportedText = vibration.note;
 
+    parts.vibrationOnlyMoreButton = &WideButton(ui, content, "vibrationOnlyMoreButton", {0.0f, -100.0f},
+                                                {420.0f, 110.0f}, MoreColour, "MORE");
     parts.closeSettingsVibrationOnlyPanelButton =
-        &WideButton(ui, content, "closeSettingsVibrationOnlyPanelButton", {0.0f, -210.0f}, {420.0f, 140.0f},
+        &WideButton(ui, content, "closeSettingsVibrationOnlyPanelButton", {0.0f, -240.0f}, {420.0f, 130.0f},
                     Rgba8(255, 96, 80), "CLOSE");
+}
+
+namespace {
+
+constexpr float RowTitleX = -145.0f; // from the card's left edge to just short of the toggles
+constexpr Vec2 RowTitleSize{510.0f, 90.0f};
+constexpr float RowTitleFont = 54.0f;
+constexpr float RowLineDrop = 45.0f; // a slider's or a choice's controls sit this far below its title
+
+Platform::TextLabel& RowTitle(UiBuilder& ui, Object& content, const std::string& name, float y,
+                              const std::string& title) {
+    return ui.Label(name + "Title", content, UiBuilder::Centred({RowTitleX, y}, RowTitleSize), title,
+                    RowTitleFont, Ink, Platform::TextAlignment::Left);
+}
+
+Platform::Button& SmallButton(UiBuilder& ui, Object& parent, const std::string& name, Vec2 position,
+                              Vec2 size, Vec4 colour, const std::string& caption, float fontSize,
+                              Vec4 captionColour) {
+    Platform::Image& face =
+        ui.Image(name, parent, UiBuilder::Centred(position, size), colour, SpriteShape::RoundedRect);
+    Platform::Button& button = ui.ButtonOn(face);
+    ui.Label("Caption", face.GetObject(), UiBuilder::Stretch(), caption, fontSize, captionColour);
+    return button;
+}
+
+MoreSettingsPanel::Slider SliderRow(UiBuilder& ui, Object& content, const std::string& name, float y,
+                                    const std::string& title) {
+    MoreSettingsPanel::Slider slider;
+    RowTitle(ui, content, name, y + RowLineDrop, title);
+    slider.value =
+        &ui.Label(name + "Value", content, UiBuilder::Centred({250.0f, y + RowLineDrop}, {260.0f, 90.0f}),
+                  "100 %", RowTitleFont, Ink, Platform::TextAlignment::Right);
+    const float line = y - RowLineDrop;
+    slider.down =
+        &SmallButton(ui, content, name + "Down", {-330.0f, line}, {120.0f, 100.0f}, OnTrack, "-", 72.0f, Ink);
+    slider.up =
+        &SmallButton(ui, content, name + "Up", {330.0f, line}, {120.0f, 100.0f}, OnTrack, "+", 72.0f, Ink);
+    Platform::Image& track =
+        ui.Image(name + "Track", content, UiBuilder::Centred({0.0f, line}, {460.0f, 44.0f}),
+                 Rgba8(226, 230, 240), SpriteShape::RoundedRect);
+    track.catchesTaps = false;
+    Platform::Image& fill =
+        ui.Image(name + "Fill", track.GetObject(), UiBuilder::Stretch(), OnKnob, SpriteShape::RoundedRect);
+    fill.catchesTaps = false;
+    slider.fill = fill.GetRectTransform();
+    return slider;
+}
+
+MoreSettingsPanel::Toggle ToggleOnly(UiBuilder& ui, Object& content, const std::string& name, float y,
+                                     const std::string& title) {
+    RowTitle(ui, content, name, y, title);
+    Platform::Image& track =
+        ui.Image(name + "Button", content, UiBuilder::Centred({250.0f, y}, {260.0f, 110.0f}), OnTrack,
+                 SpriteShape::RoundedRect);
+    MoreSettingsPanel::Toggle toggle;
+    toggle.button = &ui.ButtonOn(track);
+    toggle.knob = &ui.Image(name + "Knob", track.GetObject(),
+                            UiBuilder::Centred(OnKnobPosition, {100.0f, 100.0f}), OnKnob, SpriteShape::Knob);
+    toggle.label = &ui.Label(name + "Text", track.GetObject(),
+                             UiBuilder::Centred(OnLabelPosition, {130.0f, 70.0f}), "ON", 46.0f, OnKnob);
+    return toggle;
+}
+
+template <size_t N>
+std::array<MoreSettingsPanel::Choice, N>
+ChoiceRow(UiBuilder& ui, Object& content, const std::string& name, float y, const std::string& title,
+          const std::array<const char*, N>& captions, const std::array<const char*, N>& buttonNames) {
+    RowTitle(ui, content, name, y + RowLineDrop, title);
+    std::array<MoreSettingsPanel::Choice, N> choices;
+    constexpr float Width = 780.0f;
+    const float each = Width / static_cast<float>(N);
+    for (size_t i = 0; i < N; ++i) {
+        const float x = -Width * 0.5f + each * (static_cast<float>(i) + 0.5f);
+        choices[i].button =
+            &SmallButton(ui, content, buttonNames[i], {x, y - RowLineDrop}, {each - 30.0f, 90.0f},
+                         Rgba8(226, 230, 240), captions[i], 48.0f, Ink);
+        Platform::Image& mark = ui.Image("Chosen", choices[i].button->GetObject(),
+                                         UiBuilder::At({0.5f, 0.0f}, {0.0f, -14.0f}, {each - 90.0f, 12.0f}),
+                                         Ink, SpriteShape::RoundedRect);
+        mark.catchesTaps = false;
+        choices[i].mark = &mark.GetObject();
+    }
+    return choices;
+}
+
+} // namespace
+
+void PanelsBuilder::BuildMorePanel(UiBuilder& ui, Object& canvas, HudParts& parts) {
+    constexpr Vec2 CardSize{880.0f, 1560.0f};
+    Platform::Image* panel = nullptr;
+    Object& content = Panel(ui, canvas, "moreSettingsPanel", CardSize, panel);
+    Header(ui, content, CardSize.y, "MORE");
+    auto& page = panel->GetObject().AddComponent<MoreSettingsPanel>();
+    parts.morePanel = &page;
+    page.panel = panel;
+    page.settingsPanel = parts.settingsVibrationSoundPanel;
+    page.vibrationOnlyPanel = parts.settingsVibrationOnlyPanel;
+    page.settingsMoreButton = parts.settingsMoreButton;
+    page.vibrationOnlyMoreButton = parts.vibrationOnlyMoreButton;
+
+    page.rowY = {510.0f, 330.0f, 160.0f, -10.0f, -190.0f, -380.0f, -590.0f};
+    // Behind the rows: where the keys and the pad are.
+    Platform::Image& focus =
+        ui.Image("moreFocusFrame", content, UiBuilder::Centred({0.0f, page.rowY[0]}, {840.0f, 176.0f}),
+                 Rgba8(83, 160, 255, 60), SpriteShape::RoundedRect);
+    focus.catchesTaps = false;
+    page.focusFrame = focus.GetRectTransform();
+
+    using Row = MoreSettingsPanel::Row;
+    page.musicVolume = SliderRow(ui, content, "musicVolume", page.rowY[Row::MusicRow], "MUSIC");
+    page.effectsVolume = SliderRow(ui, content, "effectsVolume", page.rowY[Row::EffectsRow], "EFFECTS");
+    page.reducedMotion =
+        ToggleOnly(ui, content, "reducedMotion", page.rowY[Row::ReducedMotionRow], "REDUCED MOTION");
+    page.colourCues = ToggleOnly(ui, content, "colourCues", page.rowY[Row::ColourCuesRow], "COLOUR CUES");
+    page.hapticsStrength =
+        ChoiceRow<3>(ui, content, "haptics", page.rowY[Row::HapticsRow], "HAPTICS", {"OFF", "LIGHT", "FULL"},
+                     {"hapticsOffButton", "hapticsLightButton", "hapticsFullButton"});
+    page.textSize = ChoiceRow<2>(ui, content, "textSize", page.rowY[Row::TextSizeRow], "TEXT SIZE",
+                                 {"100 %", "125 %"}, {"textSize100Button", "textSize125Button"});
+    page.backButton =
+        &WideButton(ui, content, "closeMoreSettingsPanelButton", {0.0f, page.rowY[Row::BackRow]},
+                    {420.0f, 130.0f}, Rgba8(255, 96, 80), "BACK");
 }
 
 void PanelsBuilder::BuildLevelCompletedPanel(UiBuilder& ui, Object& canvas, HudParts& parts) {

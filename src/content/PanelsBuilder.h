@@ -36,6 +36,7 @@ private:
     static void BuildLevelOver(UiBuilder& ui, Platform::Object& canvas, HudParts& parts);
     static void BuildSettingsPanel(UiBuilder& ui, Platform::Object& canvas, HudParts& parts);
     static void BuildVibrationOnlyPanel(UiBuilder& ui, Platform::Object& canvas, HudParts& parts);
+    static void BuildMorePanel(UiBuilder& ui, Platform::Object& canvas, HudParts& parts);
     static void BuildLevelCompletedPanel(UiBuilder& ui, Platform::Object& canvas, HudParts& parts);
 };
 

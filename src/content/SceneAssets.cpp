@@ -64,6 +64,25 @@ std::shared_ptr<const Mesh> BuildMarkerSpot() {
     return mesh;
 }
 
+// The colour cues' shapes, in a marker's own units, just above it: a cross for a body marker's
+// spot, a ring inside the racket marker's wedge. They tell the two apart without their colours.
+std::shared_ptr<const Mesh> BuildCueCross() {
+    auto mesh = Named("CueCross");
+    auto box = MeshFactory::BuildBox();
+    for (float degrees : {45.0f, -45.0f}) {
+        mesh->Append(*box, Place({0.0f, 0.03f, 0.0f}, {3.4f, 0.03f, 0.7f}, {0.0f, degrees, 0.0f}), false);
+    }
+    mesh->MarkChanged();
+    return mesh;
+}
+
+std::shared_ptr<const Mesh> BuildCueRing() {
+    auto mesh = Named("CueRing");
+    mesh->Append(*MeshFactory::BuildTorus(0.12f, 40), Place({0.0f, 0.03f, 0.0f}, {2.4f, 0.3f, 1.6f}), false);
+    mesh->MarkChanged();
+    return mesh;
+}
+
 std::shared_ptr<const Mesh> BuildRing(const char* name, float width, float depth) {
     auto mesh = Named(name);
     mesh->Append(*MeshFactory::BuildTorus(0.06f, 40), Place(Vec3(0.0f), {width, 1.0f, depth}), false);
@@ -171,10 +190,10 @@ std::shared_ptr<const Mesh> BuildUmpireStand() {
 } // namespace
 
 SceneAssets::SceneAssets(Platform::Engine&) {
-    for (auto mesh :
-         {BuildMarkerFront(), BuildMarkerSpot(), BuildRing("HitAreaRing", 6.5f, 3.2f),
-          BuildRing("ExplodeAreaRing", 3.8f, 3.2f), BuildRacket(), BuildRacketStrings(), BuildBomb(),
-          BuildHand(), BuildDoubleArrow(), BuildArrow(), BuildPipe(), BuildUmpireStand()}) {
+    for (auto mesh : {BuildMarkerFront(), BuildMarkerSpot(), BuildCueCross(), BuildCueRing(),
+                      BuildRing("HitAreaRing", 6.5f, 3.2f), BuildRing("ExplodeAreaRing", 3.8f, 3.2f),
+                      BuildRacket(), BuildRacketStrings(), BuildBomb(), BuildHand(), BuildDoubleArrow(),
+                      BuildArrow(), BuildPipe(), BuildUmpireStand()}) {
         _meshes.emplace(mesh->name, mesh);
     }
 
@@ -200,6 +219,9 @@ SceneAssets::SceneAssets(Platform::Engine&) {
     scoreboardFrame = Lit("SceneScoreboardFrame", Rgba(255, 206, 60), 0.5f);
     chair = Lit("SceneUmpireChair", Rgba(40, 150, 110), 0.3f);
     pipe = Lit("SceneConfettiPipe", Rgba(255, 80, 120), 0.6f);
+    // Far lighter and far darker than both marker colours, to every kind of colour vision.
+    cueLight = Glow("SceneCueLight", Rgba(255, 255, 255), Platform::MaterialBlend::Opaque);
+    cueDark = Glow("SceneCueDark", Rgba(24, 24, 32), Platform::MaterialBlend::Opaque);
 }
 
 std::shared_ptr<const Mesh> SceneAssets::MeshNamed(std::string_view name) const {

@@ -39,6 +39,9 @@ public:
     // spot serves the three body markers. Their game scales are 0.23 and 0.11.
     std::shared_ptr<const Platform::Mesh> MarkerFront() const { return MeshNamed("MarkerFront"); }
     std::shared_ptr<const Platform::Mesh> MarkerSpot() const { return MeshNamed("MarkerSpot"); }
+    // The colour cues drawn over them: a ring on the racket zone's, a cross on each body marker.
+    std::shared_ptr<const Platform::Mesh> CueRing() const { return MeshNamed("CueRing"); }
+    std::shared_ptr<const Platform::Mesh> CueCross() const { return MeshNamed("CueCross"); }
     // Tutorial area rings, shown at a scale of 0.215.
     std::shared_ptr<const Platform::Mesh> HitAreaRing() const { return MeshNamed("HitAreaRing"); }
     std::shared_ptr<const Platform::Mesh> ExplodeAreaRing() const { return MeshNamed("ExplodeAreaRing"); }
@@ -65,7 +68,7 @@ public:
     // Plain materials of the scene (the court halves and markers are named resources instead).
     std::shared_ptr<Platform::Material> grass, courtLine, wall, wallTrim, standTier, standSeat, metal, bomb,
         bombCap, fuse, strings, hand, handRing, hitArea, explodeArea, tutorialText, scoreboard,
-        scoreboardFrame, chair, pipe;
+        scoreboardFrame, chair, pipe, cueLight, cueDark;
 
     static constexpr float StandRowDepth = 0.9f;
     static constexpr float StandRowRise = 0.5f;

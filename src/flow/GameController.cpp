@@ -232,6 +232,8 @@ void GameController::InitializeOrLoadData() {
     }
     _soundOn = _saveStore->LoadInt(Constants::SoundOn) == 0;
     _musicOn = _saveStore->LoadInt(Constants::MusicOn) == 0;
+    _moreSettings = MoreSettings::Load(*_saveStore);
+    ApplyMoreSettings();
 
     SetSettingsDisplay();
     SetupLevel();
@@ -248,6 +250,7 @@ void GameController::SaveData() {
     _saveStore->SaveInt(Constants::VibrationOn, _vibrationOn ? 0 : 1);
     _saveStore->SaveInt(Constants::SoundOn, _soundOn ? 0 : 1);
     _saveStore->SaveInt(Constants::MusicOn, _musicOn ? 0 : 1);
+    _moreSettings.Save(*_saveStore);
 }
 
 void GameController::OnPause(bool paused) {

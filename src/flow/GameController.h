@@ -17,6 +17,7 @@
 #include "flow/Constants.h"
 #include "flow/GameControllerHud.h"
 #include "flow/Level.h"
+#include "flow/MoreSettings.h"
 #include "platform/core/Component.h"
 #include "platform/core/EngineInstance.h"
 #include "platform/ui/SpriteShape.h"
@@ -149,6 +150,9 @@ public:
     void SaveData();
     bool GetSoundOn() const;
     bool GetMusicOn() const;
+    // The settings' second page, saved with the record; a change applies at once.
+    const MoreSettings& GetMoreSettings() const { return _moreSettings; }
+    void SetMoreSettings(const MoreSettings& settings);
 
     // Haptic pulses, each passed on only while vibration is on and the device supports it.
     void LightVibration();
@@ -186,6 +190,8 @@ private:
     void MakeInstance();
     void ApplyResetMode();
     void InitializeOrLoadData();
+    void ApplyMoreSettings();
+    bool CanVibrate() const;
     static bool VibrationSupported();
 
     void LevelsBarTween(int levelIndex);
@@ -238,6 +244,8 @@ private:
     bool _payingOut = false;        // its coins are flying: the record counts them as arrived
     TutorialHand* _tutHand = nullptr;
     DragTut* _dragTut = nullptr;
+
+    MoreSettings _moreSettings;
 
     Platform::ISaveStore* _saveStore;
     Platform::IHaptics* _haptics;

@@ -16,31 +16,31 @@ constexpr float MaxVibrationSetting = 1.0f;
 } // namespace
 
 void GameController::LightVibration() {
-    if (_vibrationOn && _vibrationSupported) {
+    if (CanVibrate()) {
         _haptics->LightImpact();
     }
 }
 
 void GameController::MediumVibration() {
-    if (_vibrationOn && _vibrationSupported) {
+    if (CanVibrate()) {
         _haptics->MediumImpact();
     }
 }
 
 void GameController::HeavyVibration() {
-    if (_vibrationOn && _vibrationSupported) {
+    if (CanVibrate()) {
         _haptics->HeavyImpact();
     }
 }
 
 void GameController::MovementVibration(float intensity, float sharpness) {
-    if (_vibrationOn && _vibrationSupported) {
+    if (CanVibrate()) {
         _haptics->Transient(intensity, sharpness);
     }
 }
 
 void GameController::ButtonTap() {
-    if (_vibrationOn && _vibrationSupported) {
+    if (CanVibrate()) {
         LightVibration();
     }
 }

@@ -1,6 +1,7 @@
 #include "interface/HudShortcuts.h"
 
 #include "flow/GameController.h"
+#include "interface/MoreSettingsPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/services/InputActions.h"
@@ -50,6 +51,8 @@ void HudShortcuts::ToggleSettings() {
         Platform::RectTransform* close;
     };
     const Panel panels[] = {
+        {morePanel != nullptr ? morePanel->panel : nullptr,
+         morePanel != nullptr ? morePanel->backButton : nullptr},
         {controller->hud.settingsVibrationSoundPanel, controller->hud.closeSettingsPanelButton},
         {controller->hud.settingsVibrationOnlyPanel, controller->hud.closeSettingsVibrationOnlyPanelButton}};
     for (const Panel& open : panels) {

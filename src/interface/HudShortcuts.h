@@ -16,6 +16,7 @@ class Object;
 namespace Project::Scripts {
 
 class GameController;
+class MoreSettingsPanel;
 
 class HudShortcuts final : public Platform::Component {
 public:
@@ -23,7 +24,8 @@ public:
     static constexpr std::string_view SettingsAction = "Settings"; // Esc, pad Start
     static constexpr std::string_view ContinueAction = "Continue"; // the keys of Serve
 
-    GameController* controller = nullptr; // its HUD references name the buttons
+    GameController* controller = nullptr;   // its HUD references name the buttons
+    MoreSettingsPanel* morePanel = nullptr; // the settings' second page, whose back button Esc taps
 
     // Binds the actions to this component and to their keys and pad buttons.
     void BindActions();

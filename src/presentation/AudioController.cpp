@@ -3,6 +3,7 @@
 #include "flow/GameController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 
@@ -34,6 +35,17 @@ void AudioController::OnCreate() {
         GetObject().GetScene().Destroy(GetObject());
     }
     GetObject().SetPersistent(true);
+    for (Platform::AudioSource* loop : {musicSource, crowdSource}) {
+        if (loop != nullptr) {
+            loop->bus = MusicBus;
+        }
+    }
+}
+
+void AudioController::SetVolumes(float music, float effects) {
+    auto& audio = GetEngine().System<Platform::AudioSystem>();
+    audio.SetBusGain(MusicBus, music);
+    audio.SetBusGain(EffectsBus, effects);
 }
 
 void AudioController::OnFirstFrame() {

@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/EngineInstance.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Platform {
@@ -23,6 +24,9 @@ public:
     using Clips = std::vector<const Platform::AudioClip*>;
 
     static Platform::EngineInstance<AudioController> Instance;
+    // The music and the crowd share a bus, as they share the music setting; every effect has the other.
+    static constexpr uint8_t EffectsBus = 0;
+    static constexpr uint8_t MusicBus = 1;
 
     ~AudioController() override;
 
@@ -70,6 +74,9 @@ public:
     void PlaySingle(const Platform::AudioClip* clip, float volume, float pitch);
     void RandomizeSfx(const Clips& clips, float volume);
     void SetMusic();
+    // The volumes of the settings' second page, 0..1, on top of the toggles and of every volume the
+    // game sets: live, on what sounds already.
+    void SetVolumes(float music, float effects);
     void CheerEffect();
     // On the first effect source that is not playing; dropped when every one is.
     void PlayClip(float pitch, float volume, const Platform::AudioClip* clip);

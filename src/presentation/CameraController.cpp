@@ -1,5 +1,6 @@
 #include "presentation/CameraController.h"
 
+#include "flow/GameController.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -25,6 +26,8 @@ constexpr float DiveHeight = 5.0f;
 constexpr float DiveDistance = 1.6f;
 constexpr Vec3 DiveEuler{55.0f, 180.0f, 0.0f};
 constexpr float ClimbDuration = 0.5f;
+// Reduced motion: the dive goes this share of the way, on a soft ease, in the same time.
+constexpr float GentleDiveShare = 0.2f;
 
 constexpr std::array<size_t, 7> CloseUpBonePath = {2, 5, 0, 0, 0, 0, 0};
 constexpr float DownShotDuration = 0.45f;
@@ -142,14 +145,29 @@ void CameraController::SlowMoExplosion(bool playerExploding, Vec3 endPos) {
     Object* struck = playerExploding ? player : opponent;
     PLATFORM_ASSERT(struck != nullptr, "the camera director needs both characters to swoop onto");
     Vec3 p = struck != nullptr ? struck->GetPosition() : camera.GetPosition();
-    _swoop[0] = tweens.Move(camera, {p.x, p.y + DiveHeight, p.z + DiveDistance}, DiveDuration);
+    Vec3 dive{p.x, p.y + DiveHeight, p.z + DiveDistance};
+    Vec3 diveEuler = DiveEuler;
+    const bool gentle =
+        GameController::Instance != nullptr && GameController::Instance->GetMoreSettings().reducedMotion;
+    if (gentle) {
+        Vec3 from = camera.GetPosition();
+        dive = from + (dive - from) * GentleDiveShare;
+        diveEuler = PlayingEuler + (DiveEuler - PlayingEuler) * GentleDiveShare;
+    }
+    // The slow motion's steps hang on these completions, so reduced motion keeps their timing.
+    _swoop[0] = tweens.Move(camera, dive, DiveDuration);
     _swoop[1] = tweens.Move(camera, {endPos.x, PlayingPosition.y, PlayingPosition.z}, ClimbDuration)
                     .Delay(DiveDuration);
-    _swoop[2] = tweens.Rotate(camera, DiveEuler, DiveDuration)
+    _swoop[2] = tweens.Rotate(camera, diveEuler, DiveDuration)
                     .OnComplete(Platform::Callback::Of<&CameraController::HalfSlowMo>(this));
     _swoop[3] = tweens.Rotate(camera, PlayingEuler, ClimbDuration)
                     .Delay(DiveDuration)
                     .OnComplete(Platform::Callback::Of<&CameraController::FollowAgain>(this));
+    if (gentle) {
+        for (Platform::TweenHandle tween : _swoop) {
+            Platform::Tween(tweens, tween).SetEase(Platform::Ease::InOutSine);
+        }
+    }
 }
 
 void CameraController::HalfSlowMo() {

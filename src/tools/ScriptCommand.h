@@ -25,6 +25,7 @@ enum class ScriptVerb {
     Until,     // frames of 1/60 s until `event`, for at most `seconds`
     Ads,       // the ads stand-in's mode `adsMode`
     Shot,      // the picture now, as the PNG file `name` (windowed runs; headless ones skip it)
+    Setting,   // the second settings page's `name` set to `value`, as the page would set it
 };
 
 // What `until` waits for. A state (the prompt, the over screen, the last panel) may hold already;

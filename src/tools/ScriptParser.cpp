@@ -1,6 +1,7 @@
 #include "tools/ScriptParser.h"
 
 #include "flow/DebugOptions.h"
+#include "flow/MoreSettings.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/SafeText.h"
 #include "platform/services/DebugValue.h"
@@ -108,6 +109,7 @@ constexpr Verb Verbs[] = {
     {"until", ScriptVerb::Until},
     {"ads", ScriptVerb::Ads},
     {"shot", ScriptVerb::Shot},
+    {"setting", ScriptVerb::Setting},
 };
 
 std::string EventList() {
@@ -145,6 +147,13 @@ std::string ReadArguments(ScriptCommand& command, std::string_view word, std::st
         command.point = {static_cast<float>(*x), static_cast<float>(*y)};
         return {};
     }
+    case ScriptVerb::Setting:
+        if (words.size() != 3) {
+            return "setting takes a name (" + MoreSettings::Names() + ") and a value";
+        }
+        command.name = std::string(words[1]);
+        command.value = std::string(words[2]);
+        return MoreSettings::Check(command.name, *command.value);
     case ScriptVerb::Debug:
         // The option's type is known only to the running game: the value is checked there.
         if (words.size() != 2 && words.size() != 3) {
@@ -263,7 +272,7 @@ ScriptParser::Result ScriptParser::Parse(std::string_view file, std::string_view
         if (verb == nullptr) {
             return fail("unknown command '" + Echo(word) +
                         "' (known: wait, tap, tap-at, joystick, autopilot, until, ads, pause, resume, quit, "
-                        "dump, store, debug, shot)");
+                        "dump, store, debug, setting, shot)");
         }
         ScriptCommand command;
         command.verb = verb->verb;

@@ -1,6 +1,7 @@
 #include "tools/ScriptRunner.h"
 
 #include "characters/Autopilot.h"
+#include "flow/GameController.h"
 #include "platform/app/HeadlessLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -204,6 +205,20 @@ int ScriptRunner::Run(GameSession& session, std::string_view file, const std::ve
         case ScriptVerb::Store:
             out << StoreLine(session) << '\n';
             break;
+        case ScriptVerb::Setting: {
+            Platform::Object* owner = session.Parts().gameController;
+            GameController* controller = owner != nullptr ? owner->GetComponent<GameController>() : nullptr;
+            if (controller == nullptr) {
+                return fail("there is no game to set " + command.name + " in");
+            }
+            MoreSettings settings = controller->GetMoreSettings();
+            if (std::string problem = settings.Set(command.name, command.value.value_or(""));
+                !problem.empty()) {
+                return fail(problem);
+            }
+            controller->SetMoreSettings(settings);
+            break;
+        }
         case ScriptVerb::Debug: {
             std::optional<std::string_view> value;
             if (command.value) {

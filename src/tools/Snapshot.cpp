@@ -284,6 +284,7 @@ const std::vector<std::string_view>& Snapshot::Watched() {
         "levelOverNormalButton",
         "settingsVibrationSoundPanel",
         "settingsVibrationOnlyPanel",
+        "moreSettingsPanel",
         "vibrationButton",
         "vibrationNotSupportedText",
         "soundButton",
@@ -370,6 +371,13 @@ std::string Snapshot::Write(Platform::Engine& engine, const GameSceneParts& part
         json.Key("music").Bool(state.musicOn);
         json.Key("vibration").Bool(state.vibrationOn);
         json.Key("vibrationSupported").Bool(state.vibrationSupported);
+        const MoreSettings& more = controller->GetMoreSettings();
+        json.Key("musicVolume").Int(more.musicVolume);
+        json.Key("effectsVolume").Int(more.effectsVolume);
+        json.Key("reducedMotion").Bool(more.reducedMotion);
+        json.Key("colourCues").Bool(more.colourCues);
+        json.Key("hapticsStrength").String(MoreSettings::Name(more.hapticsStrength));
+        json.Key("textSize").Int(more.textSize);
         json.EndObject();
     } else {
         for (const char* key : {"gameState", "level", "difficulty", "currency", "settings"}) {

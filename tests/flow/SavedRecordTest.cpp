@@ -37,15 +37,24 @@ TEST_F(SavedRecord, FirstStartWritesEveryKeyWithItsValueWhenMissing) {
         StartGame();
 
         const std::string musicOn = hasMusic ? "0" : "1";
-        EXPECT_EQ(Stored(), (Entries{{"CURRENCY", "0"},
+        EXPECT_EQ(Stored(), (Entries{{"COLOURCUES", "0"},
+                                     {"CURRENCY", "0"},
                                      {"DEVICESUPPORTSHAPTIC", "0"},
                                      {"DIFFICULTY", "0"},
+                                     {"EFFECTSVOLUME", "100"},
+                                     {"HAPTICSSTRENGTH", "2"},
                                      {"LEVEL", "0"},
                                      {"MUSICON", musicOn},
+                                     {"MUSICVOLUME", "100"},
+                                     {"REDUCEDMOTION", "0"},
                                      {"SOUNDON", "0"},
+                                     {"TEXTSIZE", "100"},
                                      {"VIBRATIONON", "0"}}));
+        // The record's seven first, in their own order; the second page's keys after them.
         EXPECT_EQ(store.writes, (std::vector<std::string>{"LEVEL", "DIFFICULTY", "CURRENCY", "SOUNDON",
-                                                          "MUSICON", "DEVICESUPPORTSHAPTIC", "VIBRATIONON"}));
+                                                          "MUSICON", "DEVICESUPPORTSHAPTIC", "VIBRATIONON",
+                                                          "MUSICVOLUME", "EFFECTSVOLUME", "REDUCEDMOTION",
+                                                          "COLOURCUES", "HAPTICSSTRENGTH", "TEXTSIZE"}));
         GameController::State state = State();
         EXPECT_EQ(game.controller->GetLevel(), 1);
         EXPECT_TRUE(state.soundOn);
@@ -175,8 +184,9 @@ TEST_F(SavedRecord, SettingsReadAsOnOnlyWhenStoredAsZeroAndSaveAsZeroOrOne) {
 }
 
 TEST_F(SavedRecord, PausingAndQuittingSaveTheWholeRecordAndResumingWritesNothing) {
-    const std::vector<std::string> record = {"CURRENCY",    "LEVEL",   "DIFFICULTY",
-                                             "VIBRATIONON", "SOUNDON", "MUSICON"};
+    const std::vector<std::string> record = {
+        "CURRENCY",    "LEVEL",         "DIFFICULTY",    "VIBRATIONON", "SOUNDON",         "MUSICON",
+        "MUSICVOLUME", "EFFECTSVOLUME", "REDUCEDMOTION", "COLOURCUES",  "HAPTICSSTRENGTH", "TEXTSIZE"};
     StartGame();
     game.controller->ChangeDifficulty(4);
     game.controller->LevelUp();

@@ -421,3 +421,66 @@ TEST_F(ScriptToolTest, AStoreThatCannotBeOpenedIsOneLine) {
 }
 
 } // namespace
+
+TEST_F(ScriptToolTest, SettingAndTapsThroughTheSecondPageReachTheSnapshotAndTheSave) {
+    options.game.resetMode = DataResetMode::AllButLevel;
+    options.game.debugLevel = 2; // past the tutorial, whose set-up waits for a drag
+    ScriptRun run = RunScript("dump\n"
+                              "setting musicVolume 40\n"
+                              "setting hapticsStrength light\n"
+                              "until serve-prompt 5\n"
+                              "tap settingsButton\n"
+                              "wait 0.6\n"
+                              "tap settingsMoreButton\n"
+                              "wait 0.6\n"
+                              "tap textSize125Button\n"
+                              "wait 0.3\n"
+                              "tap colourCuesButton\n"
+                              "wait 0.3\n"
+                              "dump\n"
+                              "pause\n"
+                              "store\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 3u);
+    const JsonValue& before = run.lines[0]["settings"];
+    EXPECT_EQ(before["musicVolume"].number, 100.0);
+    EXPECT_EQ(before["effectsVolume"].number, 100.0);
+    EXPECT_EQ(before["hapticsStrength"].text, "full");
+    EXPECT_EQ(before["textSize"].number, 100.0);
+
+    const JsonValue& after = run.lines[1];
+    EXPECT_EQ(after["settings"]["musicVolume"].number, 40.0);
+    EXPECT_EQ(after["settings"]["hapticsStrength"].text, "light");
+    EXPECT_EQ(after["settings"]["textSize"].number, 125.0);
+    EXPECT_TRUE(after["shown"].Contains("moreSettingsPanel"));
+    EXPECT_FALSE(after["shown"].Contains("settingsVibrationSoundPanel"));
+
+    const JsonValue& store = run.lines[2];
+    EXPECT_EQ(store["MUSICVOLUME"].text, "40");
+    EXPECT_EQ(store["HAPTICSSTRENGTH"].text, "1");
+    EXPECT_EQ(store["TEXTSIZE"].text, "125");
+    EXPECT_EQ(store["COLOURCUES"].text, "1");
+    EXPECT_EQ(store["EFFECTSVOLUME"].text, "100");
+}
+
+TEST_F(ScriptToolTest, ABadSettingLineStopsTheScriptBeforeAnythingHappens) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"setting volume 40", "no setting named 'volume'"},
+        {"setting musicVolume 140", "musicVolume takes a whole number from 0 to 100"},
+        {"setting textSize", "setting takes a name"},
+        {"setting reducedMotion maybe", "reducedMotion takes on or off"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.line);
+        ScriptRun run = RunScript(std::string("dump\n") + test.line + "\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.lines.empty());
+        EXPECT_NE(run.err.find("run.txt:2: "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(test.message), std::string::npos) << run.err;
+        EXPECT_FALSE(SaveExists());
+    }
+}

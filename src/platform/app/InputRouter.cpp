@@ -33,6 +33,21 @@ bool ControlOfKey(SDL_Keycode key, InputControl& control) {
     case SDLK_ESCAPE:
         control = InputControl::Escape;
         return true;
+    case SDLK_LEFT:
+        control = InputControl::Left;
+        return true;
+    case SDLK_RIGHT:
+        control = InputControl::Right;
+        return true;
+    case SDLK_UP:
+        control = InputControl::Up;
+        return true;
+    case SDLK_DOWN:
+        control = InputControl::Down;
+        return true;
+    case SDLK_TAB:
+        control = InputControl::Tab;
+        return true;
     default:
         return false;
     }
@@ -57,6 +72,18 @@ bool ControlOfPadButton(Uint8 button, InputControl& control) {
         return true;
     case SDL_CONTROLLER_BUTTON_BACK:
         control = InputControl::PadBack;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        control = InputControl::Left;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        control = InputControl::Right;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        control = InputControl::Up;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        control = InputControl::Down;
         return true;
     default:
         return false;

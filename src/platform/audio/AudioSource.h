@@ -7,6 +7,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Tween.h"
 
+#include <cstdint>
+
 namespace Platform {
 
 class AudioClip;
@@ -19,6 +21,7 @@ public:
     float pitch = 1.0f;              // playback rate: 2 sounds an octave up and lasts half as long
     bool loop = false;               // of the own clip
     bool playOnEnable = false;
+    uint8_t bus = 0; // the AudioSystem bus whose gain scales everything it plays
 
     ~AudioSource() override;
 

@@ -199,6 +199,16 @@ void AudioSystem::StopVoicesOf(AudioSource& owner) {
     }
 }
 
+void AudioSystem::SetBusGain(int bus, float gain) {
+    if (bus >= 0 && bus < BusCount) {
+        _busGains[static_cast<size_t>(bus)] = std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f);
+    }
+}
+
+float AudioSystem::BusGain(int bus) const {
+    return bus >= 0 && bus < BusCount ? _busGains[static_cast<size_t>(bus)] : 1.0f;
+}
+
 void AudioSystem::StopAll() {
     for (int i = 0; i < _voiceCapacity; ++i) {
         StopVoice(i);
@@ -209,7 +219,8 @@ bool AudioSystem::Sync(int index) {
     Voice& voice = _voices[index];
     const AudioSource& owner = *voice.owner;
     Applied wanted;
-    wanted.gain = std::clamp(std::clamp(owner.volume, 0.0f, 1.0f) * voice.volumeScale, 0.0f, 1.0f);
+    wanted.gain =
+        std::clamp(std::clamp(owner.volume, 0.0f, 1.0f) * voice.volumeScale, 0.0f, 1.0f) * BusGain(owner.bus);
     wanted.pitch = std::clamp(owner.pitch, MinPitch, MaxPitch);
     wanted.loop = voice.main && owner.loop;
     bool changed = wanted.gain != voice.applied.gain || wanted.pitch != voice.applied.pitch ||

@@ -47,6 +47,7 @@ public:
     static constexpr float Ceiling = 0.84f;          // -1.5 dBFS: room for the resampler's overshoot
     static constexpr double LookAheadSeconds = 0.06; // longer than a frame and OpenAL's gain ramps
     static constexpr double ReleaseSeconds = 0.35;   // from the lowest gain back to 1
+    static constexpr int BusCount = 4;
 
     explicit AudioSystem(Engine& engine);
     ~AudioSystem() override;
@@ -69,6 +70,12 @@ public:
     int ActiveVoiceCount() const { return _activeVoices; }
     // What the whole mix is scaled by now, 0..1.
     float MasterGain() const { return _masterGain; }
+    // Every source sends its voices through one bus (AudioSource::bus), whose gain, 0..1 and 1 until
+    // set, scales them on top of their own volume; a change reaches the sounding voices this frame.
+    // Buses out of range read as 1 and ignore the set.
+    void SetBusGain(int bus, float gain);
+    float BusGain(int bus) const;
+
     // Sounds dropped because every voice was taken.
     int DroppedCount() const { return _dropped; }
 
@@ -134,6 +141,7 @@ private:
     int _dropped = 0;
     AudioOutput _output = AudioOutput::Silent;
     float _masterGain = 1.0f;
+    std::array<float, BusCount> _busGains{1.0f, 1.0f, 1.0f, 1.0f};
     double _lastWatch = 0.0; // unscaled time of the last watch in the render phase
     long long _renders = 0;  // Render() calls so far
     std::vector<PlayCount> _playCounts;

@@ -211,12 +211,12 @@ void UiRenderer::AddImage(const Image& image, const Mat4& toSpace, const Rect& r
     }
 }
 
-void UiRenderer::AddText(const Font& font, const TextLabel& label, const Mat4& toSpace) {
+void UiRenderer::AddText(const Font& font, const TextLabel& label, const Mat4& toSpace, float textScale) {
     Vec4 color = label.GetColour();
     if (color.a <= 0.0f || label.text.empty()) {
         return;
     }
-    TextLayout::Layout(font, label, _glyphs);
+    TextLayout::Layout(font, label, _glyphs, textScale);
     Vec4 outline = label.outlineColour;
     outline.a *= color.a;
     float threshold = 1.0f;
@@ -332,7 +332,7 @@ void UiRenderer::DrawCanvases(UiSystem& ui, const JoystickRegistry* joysticks,
             if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
                 AddImage(*image, item.toCanvas, item.rect);
             } else if (const auto* label = dynamic_cast<const TextLabel*>(item.graphic); label && font) {
-                AddText(*font, *label, item.toCanvas);
+                AddText(*font, *label, item.toCanvas, ui.TextScale());
             }
         }
     }

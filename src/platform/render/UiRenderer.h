@@ -75,7 +75,7 @@ private:
     // Two triangles, corners bottom-left, bottom-right, top-right, top-left.
     void Push(Kind kind, const Vertex (&corners)[4]);
     void AddImage(const Image& image, const Mat4& toSpace, const Rect& rect);
-    void AddText(const Font& font, const TextLabel& label, const Mat4& toSpace);
+    void AddText(const Font& font, const TextLabel& label, const Mat4& toSpace, float textScale = 1.0f);
     void AddJoysticks(const JoystickRegistry& joysticks);
     void AddOverlay(const Font* font, const AdOverlayState& overlay, const Rect& whole);
     void Flush(const Mat4& matrix);

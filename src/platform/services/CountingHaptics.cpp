@@ -32,4 +32,11 @@ void CountingHaptics::Transient(float intensity, float sharpness) {
     }
 }
 
+void CountingHaptics::SetStrength(float strength) {
+    _strength = strength;
+    if (_device) {
+        _device->SetStrength(strength);
+    }
+}
+
 } // namespace Platform

@@ -19,6 +19,8 @@ public:
     void MediumImpact() override;
     void HeavyImpact() override;
     void Transient(float intensity, float sharpness) override;
+    void SetStrength(float strength) override;
+    float Strength() const { return _strength; }
 
     const HapticsCounters& Counters() const { return _counters; }
     // The last transient pulse's, 0 before the first.
@@ -30,6 +32,7 @@ private:
     HapticsCounters _counters;
     float _lastIntensity = 0.0f;
     float _lastSharpness = 0.0f;
+    float _strength = 1.0f;
 };
 
 } // namespace Platform

@@ -15,6 +15,9 @@ public:
     virtual void HeavyImpact() = 0;
     // Both in 0..1, as the device's haptics define them; values outside are the device's to clamp.
     virtual void Transient(float intensity, float sharpness) = 0;
+    // How strongly every later pulse is felt, 0..1 (1 until set): the player's choice of strength,
+    // which a device applies to its own impacts and to each transient's intensity.
+    virtual void SetStrength(float strength) = 0;
 };
 
 } // namespace Platform

@@ -18,6 +18,11 @@ enum class InputControl : uint8_t {
     PadY,
     PadStart,
     PadBack,
+    Left, // the arrow keys and the pad's d-pad alike
+    Right,
+    Up,
+    Down,
+    Tab,
     Count
 };
 

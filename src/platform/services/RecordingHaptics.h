@@ -19,6 +19,8 @@ public:
     void MediumImpact() override { _counters.Add(HapticPulse::Medium); }
     void HeavyImpact() override { _counters.Add(HapticPulse::Heavy); }
     void Transient(float intensity, float sharpness) override;
+    void SetStrength(float strength) override { _strength = strength; }
+    float Strength() const { return _strength; }
 
     const HapticsCounters& Counters() const { return _counters; }
     // Empty until the first transient pulse.
@@ -28,6 +30,7 @@ public:
 private:
     HapticsCounters _counters;
     std::optional<TransientValues> _lastTransient;
+    float _strength = 1.0f;
 };
 
 } // namespace Platform

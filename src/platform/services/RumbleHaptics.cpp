@@ -25,11 +25,17 @@ void RumbleHaptics::Transient(float intensity, float sharpness) {
     Send(RequestFor(HapticPulse::Transient, intensity));
 }
 
+void RumbleHaptics::SetStrength(float strength) {
+    _strength = std::isnan(strength) ? 0.0f : std::clamp(strength, 0.0f, 1.0f);
+}
+
 void RumbleHaptics::Send(const RumbleRequest& request) {
-    if (request.strength <= 0.0f || _rumble == nullptr || !_rumble->IsConnected()) {
+    RumbleRequest scaled = request;
+    scaled.strength *= _strength;
+    if (scaled.strength <= 0.0f || _rumble == nullptr || !_rumble->IsConnected()) {
         return;
     }
-    _rumble->Rumble(request);
+    _rumble->Rumble(scaled);
 }
 
 } // namespace Platform

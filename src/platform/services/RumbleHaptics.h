@@ -32,11 +32,15 @@ public:
     void MediumImpact() override { Send(RequestFor(HapticPulse::Medium)); }
     void HeavyImpact() override { Send(RequestFor(HapticPulse::Heavy)); }
     void Transient(float intensity, float sharpness) override;
+    // Scales every burst's strength; a burst scaled to nothing is not sent.
+    void SetStrength(float strength) override;
+    float Strength() const { return _strength; }
 
 private:
     void Send(const RumbleRequest& request);
 
     IRumble* _rumble;
+    float _strength = 1.0f;
 };
 
 } // namespace Platform

@@ -71,7 +71,7 @@ Vertical VerticalOf(TextAlignment alignment) {
 }
 } // namespace
 
-TextLayout::Settings TextLayout::SettingsOf(const Font& font, const TextLabel& label) {
+TextLayout::Settings TextLayout::SettingsOf(const Font& font, const TextLabel& label, float textScale) {
     Settings settings{label.fontSize, label.alignment, label.lineSpacing,
                       label.wrap ? label.GetTextBox().Size().x : 0.0f};
     if (label.shrinkToFit && !label.wrap) {
@@ -82,7 +82,31 @@ TextLayout::Settings TextLayout::SettingsOf(const Font& font, const TextLabel& l
             settings.fontSize *= std::max(room, 0.0f) / width;
         }
     }
+    if (textScale > 1.0f) {
+        settings.fontSize = Enlarged(font, label, settings, textScale);
+    }
     return settings;
+}
+
+float TextLayout::Enlarged(const Font& font, const TextLabel& label, Settings settings, float textScale) {
+    const float base = settings.fontSize;
+    const Vec2 room = label.GetTextBox().Size();
+    auto fits = [&](float size) {
+        settings.fontSize = size;
+        Vec2 used = Measure(font, label.text, settings);
+        return used.x <= room.x && used.y <= room.y;
+    };
+    if (fits(base * textScale)) {
+        return base * textScale;
+    }
+    // Every size from the base up that fits, by halving the gap: wrapping makes the fit step-wise.
+    float low = base;
+    float high = base * textScale;
+    for (int i = 0; i < 12; ++i) {
+        const float middle = 0.5f * (low + high);
+        (fits(middle) ? low : high) = middle;
+    }
+    return low;
 }
 
 float TextLayout::LineHeight(const Font& font, float fontSize, float lineSpacing) {
@@ -207,8 +231,9 @@ void TextLayout::Layout(const Font& font, std::string_view text, const Settings&
     }
 }
 
-void TextLayout::Layout(const Font& font, const TextLabel& label, std::vector<GlyphQuad>& out) {
-    Layout(font, label.text, SettingsOf(font, label), label.GetTextBox(), out);
+void TextLayout::Layout(const Font& font, const TextLabel& label, std::vector<GlyphQuad>& out,
+                        float textScale) {
+    Layout(font, label.text, SettingsOf(font, label, textScale), label.GetTextBox(), out);
 }
 
 } // namespace Platform

@@ -34,7 +34,9 @@ public:
         float wrapWidth = 0.0f; // 0 never wraps
     };
     // The label's settings, at the size it is written in this font (see TextLabel::shrinkToFit).
-    static Settings SettingsOf(const Font& font, const TextLabel& label);
+    // Above 1, `textScale` writes it that much larger, or as much larger as its box still holds
+    // (never smaller than at 1): the player's larger text.
+    static Settings SettingsOf(const Font& font, const TextLabel& label, float textScale = 1.0f);
 
     static float LineHeight(const Font& font, float fontSize, float lineSpacing = 1.0f);
     static int CountLines(const Font& font, std::string_view text, const Settings& settings);
@@ -45,9 +47,12 @@ public:
     static void Layout(const Font& font, std::string_view text, const Settings& settings, const Rect& box,
                        std::vector<GlyphQuad>& out);
     // A label's text in its own box.
-    static void Layout(const Font& font, const TextLabel& label, std::vector<GlyphQuad>& out);
+    static void Layout(const Font& font, const TextLabel& label, std::vector<GlyphQuad>& out,
+                       float textScale = 1.0f);
 
 private:
+    // The largest size from settings.fontSize to textScale times it that the label's box holds.
+    static float Enlarged(const Font& font, const TextLabel& label, Settings settings, float textScale);
     struct Line {
         size_t begin = 0; // bytes of the text in this line
         size_t end = 0;

@@ -52,6 +52,11 @@ public:
     // button. Whatever is drawn in front there takes it instead (Blocked, and nothing runs), and a
     // button that is not shown, or waits off the screen, misses.
     TapResult TapButton(const Object& buttonObject);
+    // How much larger every canvas's texts are written, each kept inside its box (see
+    // TextLayout::SettingsOf); 1 until set, and never below it. World texts keep their size.
+    void SetTextScale(float scale) { _textScale = scale > 1.0f ? scale : 1.0f; }
+    float TextScale() const { return _textScale; }
+
     // Something drawn over every canvas that takes every touch, as a phone's full-screen video does.
     void SetCovered(bool covered) { _covered = covered; }
     bool IsCovered() const { return _covered; }
@@ -69,6 +74,7 @@ public:
 private:
     friend class Canvas;
 
+    float _textScale = 1.0f;
     bool _covered = false;
     friend class TextLabel;
 

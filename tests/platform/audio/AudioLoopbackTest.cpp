@@ -156,3 +156,37 @@ TEST_F(AudioLoopbackTest, TheMixIsHeldBelowFullScaleOnlyWhileItWouldPassIt) {
 }
 
 } // namespace
+
+TEST_F(AudioLoopbackTest, ABusGainScalesItsSourcesLiveAndLeavesTheOtherBusesAlone) {
+    AudioClip tone = Tone(ToneHz, 0.1f, 0.5f);
+    AudioSource& music = MakeSource("music");
+    music.bus = 1;
+    AudioSource& effects = MakeSource("effects");
+    for (AudioSource* source : {&music, &effects}) {
+        source->clip = &tone;
+        source->loop = true;
+    }
+    music.Play();
+    const float full = Rms(Render(0.1));
+    ASSERT_NEAR(full, 0.5f / std::sqrt(2.0f), 0.01f);
+
+    for (float gain : {0.4f, 0.0f, 1.0f}) {
+        SCOPED_TRACE(testing::Message() << "bus gain " << gain);
+        audio->SetBusGain(1, gain);
+        Render(0.02);
+        EXPECT_NEAR(Rms(Render(0.1)) / full, gain, 0.01f);
+        EXPECT_TRUE(music.IsPlaying());
+    }
+
+    // The same tone on bus 0 while bus 1 is turned down: only the music is scaled.
+    audio->SetBusGain(1, 0.4f);
+    music.Stop();
+    effects.Play();
+    Render(0.02);
+    EXPECT_NEAR(Rms(Render(0.1)) / full, 1.0f, 0.01f);
+
+    audio->SetBusGain(AudioSystem::BusCount, 0.0f);
+    audio->SetBusGain(-1, 0.0f);
+    EXPECT_EQ(audio->BusGain(AudioSystem::BusCount), 1.0f);
+    EXPECT_EQ(audio->BusGain(0), 1.0f);
+}
