@@ -4,7 +4,8 @@
 //   once with two rasteriser threads (a two-core phone's worth): the demo scene at 540 x 960, and
 //   the game scene at 540 x 960 and 1080 x 1920, a fixed seed's ten seconds of play with a full
 //   crowd, a knock-out and its close-up. Figures: median and 99th percentile frame time, the median
-//   frame's draw calls and triangles, the time to the first frame, resident memory.
+//   frame's draw calls and triangles, the median step, submission and present, the time to the
+//   first frame, resident memory.
 //   Targets, the game at 540 x 960: median <= 8 ms with every core, p99 <= 16 ms with every core
 //   and with two.
 // - Resident memory at its peak, as /usr/bin/time -v reports it: 20 s of windowed play with the
@@ -169,6 +170,11 @@ void TimedFrames(benchmark::State& state, const Case& timed, Verdict verdict, do
     state.counters["rssMb"] = Field(report, "peakRssMb");
     state.counters["drawCalls"] = Field(report, "drawCalls");
     state.counters["triangles"] = Field(report, "triangles");
+    // Where the median frame's time goes: the game, the draws' submission (the driver's vertex work
+    // and set-up, on this thread), the present (waiting for the rasteriser threads).
+    state.counters["stepMs"] = Field(report, "stepMs");
+    state.counters["submitMs"] = Field(report, "submitMs");
+    state.counters["presentMs"] = Field(report, "presentMs");
     if (verdict != Verdict::None) {
         state.counters["figure"] = Field(report, verdict == Verdict::Median ? "medianMs" : "p99Ms");
         state.counters["target"] = targetMs;

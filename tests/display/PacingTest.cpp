@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace Platform;
 
@@ -81,6 +82,50 @@ TEST(FrameTimer, PercentilesAreNearestRank) {
     EXPECT_EQ(FrameTimer::Percentile(frames, 1.0), 100.0);
     EXPECT_EQ(FrameTimer::Percentile({}, 0.5), 0.0);
     EXPECT_EQ(FrameTimer::Percentile({7.0}, 0.99), 7.0);
+}
+
+// Each frame splits into its step, submission and present, whichever marks it got.
+TEST(FrameTimer, TheMarksSplitEachFrameIntoItsPhases) {
+    using Clock = FrameTimer::Clock;
+    // Lets the clock move on, so that a phase is never empty by accident.
+    auto tick = [] {
+        const Clock::time_point from = Clock::now();
+        while (Clock::now() == from) {
+        }
+    };
+    struct Case {
+        const char* name;
+        bool stepped;
+        bool submitted;
+    };
+    const Case cases[] = {
+        {"both marks", true, true}, {"no marks", false, false}, {"stepped only", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameTimer timer(Clock::now());
+        timer.BeginFrame();
+        tick();
+        if (c.stepped) {
+            timer.MarkStepped();
+        }
+        tick();
+        if (c.submitted) {
+            timer.MarkSubmitted();
+        }
+        tick();
+        timer.EndFrame();
+        const double step = timer.PhaseMilliseconds(FrameTimer::Step).at(0);
+        const double submit = timer.PhaseMilliseconds(FrameTimer::Submit).at(0);
+        const double present = timer.PhaseMilliseconds(FrameTimer::Present).at(0);
+        EXPECT_NEAR(step + submit + present, timer.FrameMilliseconds().at(0), 1e-9);
+        EXPECT_EQ(step > 0.0, c.stepped);
+        EXPECT_EQ(submit > 0.0, c.submitted);
+        EXPECT_GT(present, 0.0);
+        const std::string report = timer.ReportJson("test");
+        for (const char* field : {"\"stepMs\":", "\"submitMs\":", "\"presentMs\":"}) {
+            EXPECT_NE(report.find(field), std::string::npos) << field;
+        }
+    }
 }
 
 } // namespace

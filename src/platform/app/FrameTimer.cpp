@@ -14,6 +14,9 @@ void FrameTimer::EndFrame() {
         _firstFrame = std::chrono::duration<double, std::milli>(now - _started).count();
     }
     _frames.push_back(std::chrono::duration<double, std::milli>(now - _frameStart).count());
+    _phases[Step].push_back(std::chrono::duration<double, std::milli>(_stepped - _frameStart).count());
+    _phases[Submit].push_back(std::chrono::duration<double, std::milli>(_submitted - _stepped).count());
+    _phases[Present].push_back(std::chrono::duration<double, std::milli>(now - _submitted).count());
 }
 
 double FrameTimer::Percentile(std::vector<double> values, double fraction) {
@@ -54,15 +57,16 @@ std::string FrameTimer::ReportJson(const std::string& gl) const {
         }
         escaped += c;
     }
-    char buffer[512];
+    char buffer[640];
     std::snprintf(buffer, sizeof buffer,
                   "{\"frames\":%zu,\"medianMs\":%.3f,\"p99Ms\":%.3f,\"maxMs\":%.3f,\"firstFrameMs\":%.1f,"
                   "\"rssMb\":%.1f,\"peakRssMb\":%.1f,\"drawCalls\":%.0f,\"triangles\":%.0f,"
-                  "\"maxTriangles\":%.0f,\"gl\":\"%s\"}",
+                  "\"maxTriangles\":%.0f,\"stepMs\":%.3f,\"submitMs\":%.3f,\"presentMs\":%.3f,\"gl\":\"%s\"}",
                   _frames.size(), Percentile(_frames, 0.5), Percentile(_frames, 0.99),
                   Percentile(_frames, 1.0), _firstFrame, static_cast<double>(rss) / 1024.0,
                   static_cast<double>(peak) / 1024.0, Percentile(_drawCalls, 0.5),
-                  Percentile(_triangles, 0.5), Percentile(_triangles, 1.0), escaped.c_str());
+                  Percentile(_triangles, 0.5), Percentile(_triangles, 1.0), Percentile(_phases[Step], 0.5),
+                  Percentile(_phases[Submit], 0.5), Percentile(_phases[Present], 0.5), escaped.c_str());
     return buffer;
 }
 

@@ -103,9 +103,11 @@ int WindowedApp::Screenshot(const ScreenshotOptions& options, const GameSetup& s
         for (int frame = 0; frame < options.frames; ++frame) {
             timer.BeginFrame();
             engine.Step(FixedFrameSeconds);
+            timer.MarkStepped();
             RenderTarget target;
             opened.window->DrawableSize(target.width, target.height);
             renderer->Render(engine, target);
+            timer.MarkSubmitted();
             timer.CountWork(renderer->Stats().drawCalls, renderer->Stats().triangles);
             opened.window->Swap();
             renderer->LimitFramesInFlight();
