@@ -97,6 +97,7 @@ TEST(AutopilotRebound, ASkilledOneStepsOutOfABombComingBackAtItsBack) {
         const Outcome outcome = SendPastThePlayer(1.0f, test.playerX, test.bombX, 5);
         EXPECT_FALSE(outcome.struck);
         ASSERT_TRUE(outcome.cameBack);
+        EXPECT_GT(outcome.walked, 0.5f) << "the end wall's kick alone may take it clear: it must step";
         EXPECT_GT(outcome.sideways, 0.9f) << "clear of the body and the racket";
     }
 }
