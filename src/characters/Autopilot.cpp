@@ -82,7 +82,7 @@ float Autopilot::AimError() const {
 }
 
 float Autopilot::NoticeChance() const {
-    return _skill;
+    return BestNoticeChance * _skill;
 }
 
 void Autopilot::Enable() {

@@ -37,6 +37,9 @@ public:
     static constexpr float BestReactionSeconds = 0.05f;
     static constexpr float WorstAimError = 1.0f; // metres across the court, at most, either side
     static constexpr float BestAimError = 0.05f;
+    // A bomb coming back at its back, seen at skill 1: never all of them, or a near perfect player
+    // against the opponent at its best could keep a round going for ever.
+    static constexpr float BestNoticeChance = 0.9f;
     // Across the court from a rebound's line, where a dodge stands: clear of the body and the racket.
     static constexpr float DodgeClearance = 1.2f;
     // Distance across the court at which the stick is pushed fully; closer, it eases off.
