@@ -81,6 +81,10 @@ float Autopilot::AimError() const {
     return WorstAimError + (BestAimError - WorstAimError) * _skill;
 }
 
+float Autopilot::NoticeChance() const {
+    return BestNoticeChance * _skill;
+}
+
 void Autopilot::Enable() {
     _enabled = true;
 }
@@ -99,6 +103,10 @@ void Autopilot::ReleaseStick() {
 void Autopilot::OnSceneUnloading() {
     _promptSeenAt = -1.0;
     _approaching = false;
+    _behind = false;
+    _passSeenAt = -1e9;
+    _dodging = false;
+    _dodgeSide = 0.0f;
     _turnSeenAt = -1e9;
     _target = {0.0f, 0.0f, CourtLayout::PlayerStart.z};
     ReleaseStick();
@@ -143,6 +151,27 @@ void Autopilot::TapServePrompt(GameController& controller, double now) {
     }
 }
 
+float Autopilot::DodgeX(float standX, Vec3 position, Vec3 velocity, float standZ) {
+    const float speed = std::abs(velocity.z);
+    if (speed < ApproachSpeed) {
+        return standX;
+    }
+    // Out to the wall and back when still going out; the end wall turns z only.
+    const float wallZ = CourtLayout::NearEndZ - CourtLayout::BallRadius;
+    const float travel = velocity.z > 0.0f ? (wallZ - position.z) + (wallZ - standZ) : position.z - standZ;
+    const float crossing = FoldedX(position.x, velocity.x, std::max(0.0f, travel) / speed);
+    if (std::abs(standX - crossing) >= DodgeClearance) {
+        return standX;
+    }
+    // One side a pass: turning back and forth as the guess moves would leave it in the line.
+    const bool leftFits = crossing - DodgeClearance >= -CourtLayout::WalkHalfWidth;
+    const bool rightFits = crossing + DodgeClearance <= CourtLayout::WalkHalfWidth;
+    if (_dodgeSide == 0.0f || (_dodgeSide < 0.0f && !leftFits) || (_dodgeSide > 0.0f && !rightFits)) {
+        _dodgeSide = (leftFits && (!rightFits || standX < crossing)) ? -1.0f : 1.0f;
+    }
+    return crossing + _dodgeSide * DodgeClearance;
+}
+
 void Autopilot::Steer(GameController& controller, Platform::Joystick& joystick, double now) {
     Platform::Object* root = controller.player->GetObject().GetParent();
     if (root == nullptr) {
@@ -165,9 +194,22 @@ void Autopilot::Steer(GameController& controller, Platform::Joystick& joystick, 
     }
     _approaching = approaching;
 
+    // Gone past the player, it comes back off the end wall at the player's back: seen coming (or
+    // not) once a pass.
+    const bool behind = inPlay && position.z > at.z;
+    if (behind && !_behind) {
+        _passSeenAt = now;
+        const float draw = _engine->random.Value();
+        _dodging = NoticeChance() >= 1.0f || draw < NoticeChance();
+        _dodgeSide = 0.0f;
+    }
+    _behind = behind;
+
     if (inPlay && ball->GetState().tutBall) {
         // It hangs in place on the player's half until struck: walk up to it.
         _target = {position.x, 0.0f, position.z + WedgeMiddle};
+    } else if (behind && _dodging && now - _passSeenAt >= ReactionSeconds()) {
+        _target = {DodgeX(at.x, position, velocity, at.z), 0.0f, at.z};
     } else if (now - _turnSeenAt < ReactionSeconds()) {
         // Not noticed yet: it keeps walking where it was going.
     } else if (approaching) {

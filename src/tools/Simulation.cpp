@@ -113,6 +113,7 @@ Simulation::Match Simulation::PlayMatch(std::optional<int32_t> difficulty) {
     match.difficulty = controller->GetState().difficulty;
     const double start = GameSeconds();
     double roundStart = start;
+    double lastStrike = start;
     Referee::State last = controller->referee->GetState();
     bool wasKnocked = Knocked(*controller);
     // Whether the bomb has gone past each side since the last strike, toward its end wall: one that
@@ -149,6 +150,7 @@ Simulation::Match Simulation::PlayMatch(std::optional<int32_t> difficulty) {
         if (struck > 0) {
             pastPlayer = false;
             pastOpponent = false;
+            lastStrike = GameSeconds();
         }
         const bool knocked = Knocked(*controller);
         if (knocked && !wasKnocked) {
@@ -176,10 +178,11 @@ Simulation::Match Simulation::PlayMatch(std::optional<int32_t> difficulty) {
             wasBehindPlayer = false;
         }
         last = now;
-        if (GameSeconds() - roundStart > StuckRoundSeconds) {
+        // A long rally is play; a round in which nobody strikes for this long has stopped.
+        if (GameSeconds() - std::max(roundStart, lastStrike) > StuckRoundSeconds) {
             match.stuck = true;
-            match.stuckReason = "round " + std::to_string(now.currentRound) + " ran past " +
-                                std::to_string(static_cast<int>(StuckRoundSeconds)) + " s";
+            match.stuckReason = "round " + std::to_string(now.currentRound) + " went " +
+                                std::to_string(static_cast<int>(StuckRoundSeconds)) + " s without a strike";
             break;
         }
     }

@@ -25,7 +25,7 @@ class GameSession;
 
 class Simulation {
 public:
-    // No round of a sound game lasts this long; one that does is reported stuck.
+    // No round of a sound game goes this long without a strike; one that does is reported stuck.
     static constexpr double StuckRoundSeconds = 180.0;
 
     struct Settings {

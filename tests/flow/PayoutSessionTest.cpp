@@ -35,7 +35,7 @@ protected:
     std::unique_ptr<GameSession> WonMatch() {
         GameOptions options;
         options.save = File().string();
-        options.seed = 7;
+        options.seed = 2;
         GameSession::Opened opened = GameSession::Open(options);
         EXPECT_NE(opened.session, nullptr) << opened.error;
         if (!opened.session) {

@@ -27,7 +27,7 @@ protected:
         ToolsTest::TempFolder folder;
         ScriptTool::Options options;
         options.game.save = (folder / "save.db").string();
-        options.game.seed = 4;
+        options.game.seed = 3;
         options.game.resetMode = DataResetMode::AllButLevel;
         options.game.debugLevel = 2;
         std::string script = "dump\nuntil serve-prompt 10\nautopilot 0.9\n";

@@ -81,8 +81,14 @@ void Renderer::LimitFramesInFlight() {
     GLsync frame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     if (_previousFrame) {
         auto previous = static_cast<GLsync>(_previousFrame);
+#if defined(__EMSCRIPTEN__)
+        // WebGL allows no wait at all (its longest is 0): the browser paces the frames itself.
+        constexpr GLuint64 Timeout = 0;
+#else
         // Flushing makes sure the fence is reached; a second at most, should a driver hang.
-        glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000u);
+        constexpr GLuint64 Timeout = 1'000'000'000u;
+#endif
+        glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, Timeout);
         glDeleteSync(previous);
     }
     _previousFrame = frame;
