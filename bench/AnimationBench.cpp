@@ -2,8 +2,8 @@
 // attachments following the head) with their bodies driven in the fixed steps, as in a rally; and
 // a frame of a crowd of culled spectators nobody views.
 
-#include "content/CharacterRig.h"
-#include "content/SpectatorClips.h"
+#include "assets/CharacterRig.h"
+#include "assets/SpectatorClips.h"
 #include "platform/animation/ActiveRagdoll.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"

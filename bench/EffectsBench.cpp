@@ -2,7 +2,7 @@
 // moving: the time of a frame and its heap allocations once warm (the target is none).
 
 #include "AllocationCounter.h"
-#include "content/EffectTemplates.h"
+#include "assets/EffectTemplates.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectPool.h"

@@ -4,8 +4,8 @@
 // UTF-8); it never crashes or both fails and succeeds. Records with no levels are a game with
 // nothing left to play, not an error.
 
+#include "assets/NamedMaterials.h"
 #include "content/ContentLoader.h"
-#include "content/NamedMaterials.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SafeText.h"
 #include "platform/graphics/MaterialLibrary.h"

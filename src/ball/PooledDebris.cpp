@@ -1,6 +1,6 @@
 #include "ball/PooledDebris.h"
 
-#include "content/PoolItems.h"
+#include "content/PoolNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectPool.h"
@@ -41,7 +41,7 @@ void PooledDebris::Restore() const {
 
 void PooledDebris::Return(Platform::Object& root) {
     Platform::Engine& engine = root.GetEngine();
-    Platform::ObjectPool* pool = engine.Pools().Find(PoolItems::Debris);
+    Platform::ObjectPool* pool = engine.Pools().Find(PoolNames::Debris);
     if (pool != nullptr && pool->IsSpawned(root)) {
         pool->Despawn(root);
         return;

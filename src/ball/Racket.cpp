@@ -1,7 +1,7 @@
 #include "ball/Racket.h"
 
 #include "ball/BrokenRacket.h"
-#include "content/PoolItems.h"
+#include "content/PoolNames.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -82,7 +82,7 @@ void Racket::OnContact(const Platform::Contact& contact) {
         const Platform::Quat rotation = object.GetRotation();
         // Out of the pool where a new one is meant (see PooledDebris).
         Platform::Object* broken =
-            GetEngine().Pools().Get(PoolItems::Debris).Spawn(brokenRacketTemplate, *parent);
+            GetEngine().Pools().Get(PoolNames::Debris).Spawn(brokenRacketTemplate, *parent);
         if (broken != nullptr) {
             broken->SetPosition(position);
             broken->SetRotation(rotation);

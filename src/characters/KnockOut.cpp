@@ -5,7 +5,7 @@
 #include "ball/Racket.h"
 #include "characters/CharacterCore.h"
 #include "characters/CharacterHelpers.h"
-#include "content/PoolItems.h"
+#include "content/PoolNames.h"
 #include "flow/ModifyOutfit.h"
 #include "flow/Referee.h"
 #include "platform/animation/ActiveRagdoll.h"
@@ -180,7 +180,7 @@ void KnockOut::BreakFloor(CharacterCore& character) {
     // have gone.
     Object* floor = character.GetEngine()
                         .Pools()
-                        .Get(PoolItems::Debris)
+                        .Get(PoolNames::Debris)
                         .Spawn(character.brokenFloorTemplate, *root.GetParent());
     if (floor == nullptr) {
         return;

@@ -1,14 +1,14 @@
 #include "tools/GameLaunch.h"
 
+#include "assets/NamedMaterials.h"
 #include "content/ContentLoader.h"
-#include "content/GameScene.h"
-#include "content/IconScene.h"
-#include "content/NamedMaterials.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SafeText.h"
 #include "platform/graphics/MaterialLibrary.h"
 #include "platform/services/SaveStore.h"
+#include "scene/GameScene.h"
+#include "scene/IconScene.h"
 #include "tools/PageSnapshot.h"
 
 namespace Project::Scripts {

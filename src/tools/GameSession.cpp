@@ -1,7 +1,6 @@
 #include "tools/GameSession.h"
 
-#include "content/GameScene.h"
-#include "content/NamedMaterials.h"
+#include "assets/NamedMaterials.h"
 #include "flow/GameController.h"
 #include "platform/app/HeadlessLoop.h"
 #include "platform/core/Engine.h"
@@ -9,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/graphics/MaterialLibrary.h"
 #include "platform/services/ISaveStore.h"
+#include "scene/GameScene.h"
 #include "tools/GameLaunch.h"
 
 namespace Project::Scripts {

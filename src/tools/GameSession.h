@@ -5,7 +5,7 @@
 // disk as it was.
 
 #include "content/ContentRecords.h"
-#include "content/GameSceneParts.h"
+#include "scene/GameSceneParts.h"
 #include "tools/GameOptions.h"
 
 #include <memory>

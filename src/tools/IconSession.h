@@ -2,7 +2,7 @@
 // The icon character's scene running headless, for `script --icon`: an engine with the icon's stage
 // built and a headless loop stepping it. No records and no save store: the icon keeps nothing.
 
-#include "content/IconScene.h"
+#include "scene/IconScene.h"
 #include "tools/GameOptions.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #include "tools/PageSnapshot.h"
 
-#include "content/GameSceneParts.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "scene/GameSceneParts.h"
 #include "tools/JsonWriter.h"
 #include "tools/Snapshot.h"
 

@@ -4,7 +4,7 @@
 #include "ball/Racket.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
-#include "content/PoolItems.h"
+#include "content/PoolNames.h"
 #include "flow/Constants.h"
 #include "flow/GameController.h"
 #include "flow/Referee.h"
@@ -334,7 +334,7 @@ std::vector<std::string> Snapshot::ShownNames(Platform::Engine& engine, const Ga
             }
         }
     }
-    if (Platform::ObjectPool* pool = engine.Pools().Find(PoolItems::Generic)) {
+    if (Platform::ObjectPool* pool = engine.Pools().Find(PoolNames::Generic)) {
         for (std::string_view name : Prompts) {
             for (Object* item : pool->Root().Children()) {
                 if (item->name == name && item->IsActiveInHierarchy() && pool->IsSpawned(*item)) {
@@ -459,7 +459,7 @@ std::string Snapshot::Write(Platform::Engine& engine, const GameSceneParts& part
 
     WriteCamera(json, parts.arena);
     Platform::PoolManager& pools = engine.Pools();
-    const Platform::ObjectPool* particles = pools.Find(PoolItems::Particles);
+    const Platform::ObjectPool* particles = pools.Find(PoolNames::Particles);
     WriteWords(json, particles);
     WriteCrowd(json, parts.arena.crowd);
     WriteAudio(json, engine, engine.System<Platform::AudioSystem>());
@@ -467,7 +467,7 @@ std::string Snapshot::Write(Platform::Engine& engine, const GameSceneParts& part
     WriteRacket(json, "player", player ? player->core.myRacket : nullptr);
     WriteRacket(json, "opponent", opponent ? opponent->core.myRacket : nullptr);
     json.EndObject();
-    json.Key("debris").Int(DebrisPieces(pools.Find(PoolItems::Debris)));
+    json.Key("debris").Int(DebrisPieces(pools.Find(PoolNames::Debris)));
     NameCounts effects;
     int64_t coins = 0;
     if (particles != nullptr) {

@@ -4,8 +4,6 @@
 #include "ball/Ball.h"
 #include "ball/Indicator.h"
 #include "content/GameLayers.h"
-#include "content/GameSceneFixture.h"
-#include "content/PoolItems.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/PoolManager.h"
@@ -14,6 +12,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Canvas.h"
+#include "scene/GameSceneFixture.h"
+#include "scene/PoolItems.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>

@@ -2,12 +2,12 @@
 // light ring on the racket's, a dark cross on each body marker) while the setting is on, and only then.
 
 #include "ball/Indicator.h"
-#include "content/GameSceneFixture.h"
 #include "flow/GameController.h"
 #include "platform/core/Object.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "scene/GameSceneFixture.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 #include "characters/Opponent.h"
 #include "characters/Player.h"
 #include "content/GameLayers.h"
-#include "content/GameSceneFixture.h"
-#include "content/PoolItems.h"
 #include "flow/Constants.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Object.h"
@@ -19,6 +17,8 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "scene/GameSceneFixture.h"
+#include "scene/PoolItems.h"
 
 #include <functional>
 

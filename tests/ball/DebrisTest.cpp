@@ -1,13 +1,11 @@
 // The debris of a knock-out: broken rackets and broken floors as the scene builds them, their pieces'
 // push, their shrinking and their removal at 1.5 s and 1.8 s.
 
+#include "assets/NamedMaterials.h"
 #include "ball/BrokenFloor.h"
 #include "ball/BrokenRacket.h"
 #include "ball/RandomForce.h"
-#include "content/DebrisBuilder.h"
 #include "content/GameLayers.h"
-#include "content/NamedMaterials.h"
-#include "content/PoolItems.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/PoolManager.h"
@@ -16,6 +14,8 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "scene/DebrisBuilder.h"
+#include "scene/PoolItems.h"
 #include "support/EngineFixture.h"
 #include "support/VectorExpect.h"
 

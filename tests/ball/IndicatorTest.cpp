@@ -2,10 +2,10 @@
 
 #include "ball/Indicator.h"
 
+#include "assets/NamedMaterials.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
 #include "content/GameLayers.h"
-#include "content/NamedMaterials.h"
 #include "platform/core/Object.h"
 #include "platform/graphics/MaterialLibrary.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -3,12 +3,12 @@
 
 #include "ball/Racket.h"
 
-#include "content/PoolItems.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/PoolManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "scene/PoolItems.h"
 #include "support/EngineFixture.h"
 #include "support/HookRecorder.h"
 #include "support/VectorExpect.h"

@@ -2,12 +2,11 @@
 // The game's own scene on a fresh engine of its own, seeded, with the level and difficulty written
 // into its store first, and the autopilot ready: several can be made one after another in a test.
 
+#include "assets/NamedMaterials.h"
 #include "ball/Ball.h"
 #include "characters/Autopilot.h"
 #include "content/ContentLoader.h"
 #include "content/CourtLayout.h"
-#include "content/GameScene.h"
-#include "content/NamedMaterials.h"
 #include "flow/Constants.h"
 #include "flow/GameController.h"
 #include "flow/Referee.h"
@@ -16,6 +15,7 @@
 #include "platform/core/Object.h"
 #include "platform/graphics/MaterialLibrary.h"
 #include "platform/services/SaveStore.h"
+#include "scene/GameScene.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

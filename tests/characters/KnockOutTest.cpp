@@ -11,8 +11,6 @@
 #include "characters/CharacterCore.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
-#include "content/GameSceneFixture.h"
-#include "content/PoolItems.h"
 #include "flow/Constants.h"
 #include "flow/GameController.h"
 #include "flow/Referee.h"
@@ -31,6 +29,8 @@
 #include "platform/physics/TouchConstraint.h"
 #include "platform/ui/TextLabel.h"
 #include "presentation/TextEffect.h"
+#include "scene/GameSceneFixture.h"
+#include "scene/PoolItems.h"
 
 #include <cmath>
 #include <set>

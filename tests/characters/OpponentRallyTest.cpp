@@ -5,8 +5,6 @@
 #include "ball/Ball.h"
 #include "characters/CharacterCore.h"
 #include "characters/Opponent.h"
-#include "content/GameSceneFixture.h"
-#include "content/PoolItems.h"
 #include "flow/Constants.h"
 #include "flow/GameController.h"
 #include "flow/Referee.h"
@@ -21,6 +19,8 @@
 #include "platform/graphics/MaterialLibrary.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/TextLabel.h"
+#include "scene/GameSceneFixture.h"
+#include "scene/PoolItems.h"
 #include "support/GameFixture.h"
 
 #include <cmath>

@@ -3,10 +3,9 @@
 
 #include "characters/PlayerIcon.h"
 
+#include "assets/AnimationTimings.h"
 #include "characters/IconBomb.h"
-#include "content/AnimationTimings.h"
 #include "content/GameLayers.h"
-#include "content/IconScene.h"
 #include "platform/animation/Animator.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/graphics/Camera.h"
@@ -14,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/services/PointerInput.h"
+#include "scene/IconScene.h"
 #include "support/EngineFixture.h"
 #include "support/VectorExpect.h"
 

@@ -2,7 +2,6 @@
 // and the serve in the real scene, whose clips fire the events the player answers.
 
 #include "ball/Ball.h"
-#include "content/GameSceneFixture.h"
 #include "flow/Referee.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/graphics/Material.h"
@@ -10,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/services/JoystickRegistry.h"
+#include "scene/GameSceneFixture.h"
 #include "support/GameFixture.h"
 
 #include <string>

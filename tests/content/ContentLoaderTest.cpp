@@ -1,6 +1,6 @@
 #include "content/ContentLoader.h"
 
-#include "content/NamedMaterials.h"
+#include "assets/NamedMaterials.h"
 #include "platform/core/Engine.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MaterialLibrary.h"

@@ -2,7 +2,7 @@
 // quad turned to the camera (so never foreshortened), in the shape its sprite asks for; a trail is
 // a ribbon along the path its object took.
 
-#include "content/EffectTemplates.h"
+#include "assets/EffectTemplates.h"
 #include "display/DisplayFixture.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/effects/TrailRenderer.h"

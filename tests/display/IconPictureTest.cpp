@@ -3,9 +3,9 @@
 
 #include "characters/IconBomb.h"
 #include "characters/PlayerIcon.h"
-#include "content/IconScene.h"
 #include "display/DisplayFixture.h"
 #include "platform/services/PointerInput.h"
+#include "scene/IconScene.h"
 
 #include <algorithm>
 

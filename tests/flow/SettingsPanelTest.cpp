@@ -3,12 +3,12 @@
 // button made unusable for a serve.
 
 #include "ball/Ball.h"
-#include "content/GameSceneFixture.h"
-#include "content/GameSceneParts.h"
-#include "content/PoolItems.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/PoolManager.h"
 #include "platform/physics/RigidBody.h"
+#include "scene/GameSceneFixture.h"
+#include "scene/GameSceneParts.h"
+#include "scene/PoolItems.h"
 #include "support/GameFixture.h"
 #include "support/VectorExpect.h"
 

@@ -4,11 +4,11 @@
 #include "interface/HudShortcuts.h"
 
 #include "characters/Autopilot.h"
-#include "content/GameSceneFixture.h"
 #include "flow/GameController.h"
 #include "platform/core/Object.h"
 #include "platform/services/InputActions.h"
 #include "platform/ui/Image.h"
+#include "scene/GameSceneFixture.h"
 
 #include <functional>
 

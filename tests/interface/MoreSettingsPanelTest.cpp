@@ -4,7 +4,6 @@
 #include "interface/MoreSettingsPanel.h"
 
 #include "characters/Autopilot.h"
-#include "content/GameSceneFixture.h"
 #include "flow/GameController.h"
 #include "interface/HudShortcuts.h"
 #include "platform/core/Object.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiSystem.h"
+#include "scene/GameSceneFixture.h"
 
 #include <functional>
 

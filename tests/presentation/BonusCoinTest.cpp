@@ -3,10 +3,10 @@
 
 #include "presentation/BonusCoin.h"
 
-#include "content/BonusCoinTemplate.h"
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "scene/BonusCoinTemplate.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The camera director in the built game scene: on the main camera, told about both characters and
 // the game controller, and finding the player's head for the shot of a knock-out.
 
-#include "content/GameSceneFixture.h"
 #include "flow/GameController.h"
 #include "platform/core/Object.h"
 #include "platform/graphics/Camera.h"
 #include "presentation/CameraController.h"
+#include "scene/GameSceneFixture.h"
 #include "support/VectorExpect.h"
 
 namespace {

@@ -3,12 +3,12 @@
 
 #include "presentation/ConfettiPipe.h"
 
-#include "content/ArenaBuilder.h"
-#include "content/EffectTemplates.h"
-#include "content/GameSceneParts.h"
-#include "content/NamedMaterials.h"
+#include "assets/EffectTemplates.h"
+#include "assets/NamedMaterials.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/graphics/MaterialLibrary.h"
+#include "scene/ArenaBuilder.h"
+#include "scene/GameSceneParts.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 
 #include "presentation/ParticleDestroyer.h"
 
-#include "content/PoolItems.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/PoolManager.h"
 #include "platform/effects/ParticleSystem.h"
+#include "scene/PoolItems.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>

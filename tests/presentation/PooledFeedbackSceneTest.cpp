@@ -2,8 +2,6 @@
 // where the characters and the game controller put them, each carries its component, plays and goes
 // back, and a word over a character reads the right way round from the camera.
 
-#include "content/GameSceneFixture.h"
-#include "content/PoolItems.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/PoolManager.h"
@@ -12,6 +10,8 @@
 #include "presentation/DragTut.h"
 #include "presentation/TextEffect.h"
 #include "presentation/TutorialHand.h"
+#include "scene/GameSceneFixture.h"
+#include "scene/PoolItems.h"
 
 #include <glm/geometric.hpp>
 #include <string>

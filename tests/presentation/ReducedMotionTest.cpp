@@ -2,12 +2,12 @@
 // gentle move, while the slow motion keeps its time scale and fixed step frame by frame.
 
 #include "characters/CharacterHelpers.h"
-#include "content/GameSceneFixture.h"
 #include "flow/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/graphics/Camera.h"
 #include "presentation/CameraController.h"
+#include "scene/GameSceneFixture.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,7 +5,6 @@
 // projects the scene onto the canvas.
 
 #include "characters/Autopilot.h"
-#include "content/GameSceneFixture.h"
 #include "flow/GameController.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/Skeleton.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "presentation/ConfettiPipe.h"
+#include "scene/GameSceneFixture.h"
 
 #include <algorithm>
 #include <array>

@@ -3,10 +3,6 @@
 
 #include "characters/Opponent.h"
 #include "characters/Player.h"
-#include "content/GameSceneFixture.h"
-#include "content/GameSceneParts.h"
-#include "content/PoolItems.h"
-#include "content/StandsBuilder.h"
 #include "flow/GameController.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectPool.h"
@@ -14,6 +10,10 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "presentation/Visitor.h"
 #include "presentation/VisitorController.h"
+#include "scene/GameSceneFixture.h"
+#include "scene/GameSceneParts.h"
+#include "scene/PoolItems.h"
+#include "scene/StandsBuilder.h"
 
 #include <string>
 #include <vector>

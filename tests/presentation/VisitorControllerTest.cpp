@@ -4,9 +4,9 @@
 #include "presentation/VisitorController.h"
 
 #include "content/CharacterBody.h"
-#include "content/PoolItems.h"
 #include "platform/core/ObjectPool.h"
 #include "presentation/Visitor.h"
+#include "scene/PoolItems.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>

@@ -10,10 +10,10 @@
 // The scene is registered as "Game", so a reload builds it afresh and `game` then holds the new
 // objects. Set `levels` and `configure` before StartGame().
 
+#include "assets/NamedMaterials.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
 #include "content/CharacterBody.h"
-#include "content/NamedMaterials.h"
 #include "flow/GameController.h"
 #include "flow/ModifyOutfit.h"
 #include "flow/Referee.h"

@@ -5,11 +5,11 @@
 
 #include "JsonValue.h"
 #include "TempFolder.h"
-#include "content/GameSceneParts.h"
 #include "flow/GameController.h"
 #include "platform/app/HeadlessLoop.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "scene/GameSceneParts.h"
 #include "tools/GameSession.h"
 
 #include <gtest/gtest.h>
