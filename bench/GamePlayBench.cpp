@@ -59,7 +59,7 @@ std::unique_ptr<Simulation> OpenOrSkip(benchmark::State& state) {
 
 // One match; a stuck one ends the benchmark with its reason, since its figures would mean nothing.
 bool Play(benchmark::State& state, Simulation& simulation, double* gameSeconds = nullptr) {
-    Simulation::Match match = simulation.PlayMatch(Difficulty);
+    const Simulation::Match& match = simulation.PlayMatch(Difficulty);
     if (match.stuck) {
         state.SkipWithError(("stuck: " + match.stuckReason).c_str());
         return false;

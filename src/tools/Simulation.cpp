@@ -88,8 +88,13 @@ void Simulation::Step() {
     _session->Loop().RunFrames(1);
 }
 
-Simulation::Match Simulation::PlayMatch(std::optional<int32_t> difficulty) {
-    Match match;
+const Simulation::Match& Simulation::PlayMatch(std::optional<int32_t> difficulty) {
+    // A blank record that keeps the round list's storage.
+    std::vector<Round> rounds = std::move(_match.roundDetail);
+    rounds.clear();
+    _match = Match{};
+    _match.roundDetail = std::move(rounds);
+    Match& match = _match;
     if (!_started) {
         // The first set-up reads the difficulty from the store, as a game started on a record would.
         if (difficulty) {

@@ -86,7 +86,9 @@ public:
     // level-over screen. The screen is left at the start of the next call, once the next
     // difficulty is known, since the next level's set-up gives it to the opponent.
     // Without a difficulty the game's own one plays: one step up after a win, one down after a loss.
-    Match PlayMatch(std::optional<int32_t> difficulty);
+    // The record is reused match after match, so that play allocates nothing for it; it holds
+    // until the next call.
+    const Match& PlayMatch(std::optional<int32_t> difficulty);
 
     GameSession& Session() { return *_session; }
     // Game time played so far, in scaled seconds.
@@ -107,6 +109,7 @@ private:
 
     std::unique_ptr<GameSession> _session;
     bool _started = false;
+    Match _match;
 };
 
 } // namespace Project::Scripts

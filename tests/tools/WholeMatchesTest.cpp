@@ -60,6 +60,8 @@ void PlayInARow(int matches, int startDifficulty, float skill, uint64_t seed) {
         EXPECT_EQ(match.playerTotal + match.opponentTotal, match.strikes) << "the totals are the pots";
         EXPECT_GE(match.rounds, 3);
         EXPECT_EQ(match.knockouts, match.rounds);
+        // The record is reused: nothing of the last match's rounds may stay in it.
+        EXPECT_EQ(match.roundDetail.size(), static_cast<size_t>(match.rounds));
         EXPECT_LE(match.longestRoundSeconds, Simulation::StuckRoundSeconds);
         if (previous) {
             const int32_t step = previous->playerWon ? 1 : -1;
