@@ -3,7 +3,7 @@
 // a frame of a crowd of culled spectators nobody views.
 
 #include "assets/CharacterRig.h"
-#include "assets/SpectatorClips.h"
+#include "assets/CrowdClips.h"
 #include "platform/animation/ActiveRagdoll.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
@@ -54,7 +54,7 @@ void BM_CulledCrowdFrame(benchmark::State& state) {
     engine.System<AnimationSystem>().SetViewed(false);
     CharacterRigDef def;
     def.ragdoll = false;
-    def.controller = SpectatorClips::Controller();
+    def.controller = CrowdClips::Controller();
     for (int i = 0; i < 124; ++i) {
         Object& visitor = engine.GetScene().CreateObject("Visitor");
         visitor.SetPosition({static_cast<float>(i % 16), 0.0f, static_cast<float>(i / 16)});

@@ -2,7 +2,7 @@
 
 #include "assets/CharacterAssets.h"
 #include "assets/CharacterClips.h"
-#include "assets/SpectatorClips.h"
+#include "assets/CrowdClips.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/Skeleton.h"
 #include "platform/core/Engine.h"
@@ -289,7 +289,7 @@ private:
             renderer.lods = _meshes.SphereLods();
         }
         _parts.eyes = &eyes.AddComponent<Platform::Animator>();
-        _parts.eyes->SetController(SpectatorClips::BlinkController());
+        _parts.eyes->SetController(CrowdClips::BlinkController());
         // A blink only shows: a run nobody watches skips it, the playing characters' too.
         _parts.eyes->cullingMode = Platform::AnimatorCullingMode::CullCompletely;
     }

@@ -1,9 +1,9 @@
 #include "scene/ArenaBuilder.h"
 
 #include "assets/CharacterRig.h"
+#include "assets/CrowdClips.h"
 #include "assets/EffectTemplates.h"
 #include "assets/SceneAssets.h"
-#include "assets/SpectatorClips.h"
 #include "content/CourtLayout.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -111,7 +111,7 @@ void ArenaBuilder::BuildReferee(Platform::Engine& engine, ArenaParts& parts) {
     Object& referee = Make(engine, "Referee", nullptr, RefereePosition);
     CharacterRigDef def;
     def.ragdoll = false;
-    def.controller = SpectatorClips::Controller();
+    def.controller = CrowdClips::Controller();
     def.shirt = library.Load("ShirtWhite");
     def.pants = library.Load("PantsBlack");
     def.shoes = library.Load("ShoesBlack");

@@ -1,9 +1,9 @@
 #include "scene/PoolItems.h"
 
 #include "assets/CharacterRig.h"
+#include "assets/CrowdClips.h"
 #include "assets/EffectTemplates.h"
 #include "assets/SceneAssets.h"
-#include "assets/SpectatorClips.h"
 #include "ball/Ball.h"
 #include "content/GameLayers.h"
 #include "interface/RewardCoin.h"
@@ -126,7 +126,7 @@ Object& PoolItems::BuildVisitor(Platform::Scene& scene, Object& parent) {
     Object& visitor = Make(scene, "Visitor", parent);
     CharacterRigDef def;
     def.ragdoll = false;
-    def.controller = SpectatorClips::Controller();
+    def.controller = CrowdClips::Controller();
     CharacterRigParts rig = CharacterRig::Build(visitor, def);
     auto& spectator = visitor.AddComponent<Visitor>();
     spectator.anim = rig.animator;

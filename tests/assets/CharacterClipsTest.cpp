@@ -2,7 +2,7 @@
 
 #include "assets/AnimationTimings.h"
 #include "assets/CharacterRig.h"
-#include "assets/SpectatorClips.h"
+#include "assets/CrowdClips.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/Skeleton.h"
@@ -150,7 +150,7 @@ TEST_F(CharacterClipsTest, TheWalkFollowsMovingAndRight) {
 TEST_F(CharacterClipsTest, ASpectatorsTypeChoosesItsIdle) {
     std::vector<std::vector<Quat>> poses;
     for (int type = 0; type <= 4; ++type) {
-        CharacterRigParts rig = Build(WithoutRagdoll(SpectatorClips::Controller()));
+        CharacterRigParts rig = Build(WithoutRagdoll(CrowdClips::Controller()));
         rig.animator->SetInteger("Type", type);
         GameSeconds(0.6);
         poses.push_back(PoseOf(*rig.skeleton));
@@ -173,7 +173,7 @@ TEST_F(CharacterClipsTest, CheeringAndDisbeliefBlendByTheirTypeThenReturnToIdle)
         SCOPED_TRACE(c.trigger);
         std::vector<std::vector<Quat>> poses;
         for (float type : {0.0f, 0.5f, 1.0f}) {
-            CharacterRigParts rig = Build(WithoutRagdoll(SpectatorClips::Controller()));
+            CharacterRigParts rig = Build(WithoutRagdoll(CrowdClips::Controller()));
             GameSeconds(0.2);
             rig.animator->SetFloat(c.blend, type);
             rig.animator->SetTrigger(c.trigger);
@@ -189,7 +189,7 @@ TEST_F(CharacterClipsTest, CheeringAndDisbeliefBlendByTheirTypeThenReturnToIdle)
 }
 
 TEST_F(CharacterClipsTest, TheEyesBlinkOnTheirOwnAnimator) {
-    CharacterRigParts rig = Build(WithoutRagdoll(SpectatorClips::Controller()));
+    CharacterRigParts rig = Build(WithoutRagdoll(CrowdClips::Controller()));
     Object& eye = *rig.eyes->GetObject().FindChild(CharacterRig::LeftEye);
     float beforeBlink = 1.0f; // the lowest the lid came
     float duringBlink = 1.0f;

@@ -2,7 +2,7 @@
 
 #include "assets/AnimationTimings.h"
 #include "assets/CharacterClips.h"
-#include "assets/SpectatorClips.h"
+#include "assets/CrowdClips.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -63,7 +63,7 @@ TEST_F(CharacterRigTest, EveryClipTrackNamesABoneOfTheRig) {
     auto* eyes = rig.eyes->GetObject().GetComponent<Skeleton>();
     ASSERT_NE(eyes, nullptr);
     for (const auto& controller :
-         {CharacterClips::Controller(), SpectatorClips::Controller(), SpectatorClips::BlinkController()}) {
+         {CharacterClips::Controller(), CrowdClips::Controller(), CrowdClips::BlinkController()}) {
         for (const auto& clip : controller->Clips()) {
             for (const ClipTrack& track : clip->Tracks()) {
                 bool found = rig.skeleton->FindBone(track.bone) != Skeleton::NoBone ||

@@ -1,4 +1,4 @@
-#include "assets/SpectatorClips.h"
+#include "assets/CrowdClips.h"
 
 #include "assets/AnimationTimings.h"
 #include "assets/CharacterRig.h"
@@ -56,7 +56,7 @@ void Breathe(AnimationClip& clip) {
 
 } // namespace
 
-std::shared_ptr<AnimationClip> SpectatorClips::Idle(int type) {
+std::shared_ptr<AnimationClip> CrowdClips::Idle(int type) {
     type = std::clamp(type, 0, 4);
     auto clip = NewClip("SpectatorIdle" + std::to_string(type), T::SpectatorIdleLengths[type], true);
     float length = clip->length;
@@ -114,7 +114,7 @@ std::shared_ptr<AnimationClip> SpectatorClips::Idle(int type) {
     return clip;
 }
 
-std::shared_ptr<AnimationClip> SpectatorClips::Cheer(int variant) {
+std::shared_ptr<AnimationClip> CrowdClips::Cheer(int variant) {
     variant = std::clamp(variant, 0, 2);
     auto clip = NewClip("Cheer" + std::to_string(variant), T::CheerLength, false);
     float length = clip->length;
@@ -163,7 +163,7 @@ std::shared_ptr<AnimationClip> SpectatorClips::Cheer(int variant) {
     return clip;
 }
 
-std::shared_ptr<AnimationClip> SpectatorClips::Disbelief(int variant) {
+std::shared_ptr<AnimationClip> CrowdClips::Disbelief(int variant) {
     variant = std::clamp(variant, 0, 2);
     auto clip = NewClip("Disbelief" + std::to_string(variant), T::DisbeliefLength, false);
     float length = clip->length;
@@ -197,7 +197,7 @@ std::shared_ptr<AnimationClip> SpectatorClips::Disbelief(int variant) {
     return clip;
 }
 
-std::shared_ptr<AnimationClip> SpectatorClips::Blink() {
+std::shared_ptr<AnimationClip> CrowdClips::Blink() {
     auto clip = NewClip("Blink", T::BlinkLength, true);
     clip->interpolation = Platform::ClipInterpolation::Linear;
     for (const char* eye : {Rig::LeftEye, Rig::RightEye}) {
@@ -211,7 +211,7 @@ std::shared_ptr<AnimationClip> SpectatorClips::Blink() {
     return clip;
 }
 
-std::shared_ptr<const AnimatorController> SpectatorClips::Controller() {
+std::shared_ptr<const AnimatorController> CrowdClips::Controller() {
     static const std::shared_ptr<const AnimatorController> controller = [] {
         auto built = std::make_shared<AnimatorController>("Spectator");
         built->AddInteger("Type");
@@ -240,7 +240,7 @@ std::shared_ptr<const AnimatorController> SpectatorClips::Controller() {
     return controller;
 }
 
-std::shared_ptr<const AnimatorController> SpectatorClips::BlinkController() {
+std::shared_ptr<const AnimatorController> CrowdClips::BlinkController() {
     static const std::shared_ptr<const AnimatorController> controller = [] {
         auto built = std::make_shared<AnimatorController>("Eyes");
         built->AddState("Blink", Blink());

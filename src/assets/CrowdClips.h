@@ -19,7 +19,7 @@ class AnimatorController;
 
 namespace Project::Scripts {
 
-class SpectatorClips {
+class CrowdClips {
 public:
     static std::shared_ptr<const Platform::AnimatorController> Controller();
     static std::shared_ptr<const Platform::AnimatorController> BlinkController();
