@@ -108,7 +108,9 @@ struct OpenAlBackend::State {
         alGetError();
         // Every voice sits on the listener: no distance, no panning.
         alDistanceModel(AL_NONE);
-        floatBuffers = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
+        // The names are case-insensitive to OpenAL Soft, but the browser's OpenAL matches them exactly,
+        // and lists this one as "AL_EXT_float32".
+        floatBuffers = alIsExtensionPresent("AL_EXT_float32") == AL_TRUE;
         while (sourceCount < AudioSystem::MaxVoices) {
             ALuint source = 0;
             alGenSources(1, &source);
