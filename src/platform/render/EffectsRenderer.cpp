@@ -29,14 +29,6 @@ void SetBlend(bool additive) {
 
 } // namespace
 
-EffectsRenderer::~EffectsRenderer() {
-    glDeleteBuffers(1, &_quad);
-    glDeleteBuffers(1, &_particleBuffer);
-    glDeleteBuffers(1, &_ribbonBuffer);
-    glDeleteVertexArrays(1, &_particleArray);
-    glDeleteVertexArrays(1, &_ribbonArray);
-}
-
 bool EffectsRenderer::Create(GlslDialect dialect, std::string& error) {
     using namespace ShaderSources;
     // In ParticleSprite's order.
@@ -58,9 +50,9 @@ bool EffectsRenderer::Create(GlslDialect dialect, std::string& error) {
     }
     _rViewProjection = _ribbons.Uniform("u_viewProjection");
 
-    glGenVertexArrays(1, &_particleArray);
-    glGenBuffers(1, &_quad);
-    glGenBuffers(1, &_particleBuffer);
+    _particleArray.Create();
+    _quad.Create();
+    _particleBuffer.Create();
     glBindVertexArray(_particleArray);
     glBindBuffer(GL_ARRAY_BUFFER, _quad);
     glBufferData(GL_ARRAY_BUFFER, sizeof(QuadCorners), QuadCorners, GL_STATIC_DRAW);
@@ -72,8 +64,8 @@ bool EffectsRenderer::Create(GlslDialect dialect, std::string& error) {
         glVertexAttribDivisor(i, 1);
     }
 
-    glGenVertexArrays(1, &_ribbonArray);
-    glGenBuffers(1, &_ribbonBuffer);
+    _ribbonArray.Create();
+    _ribbonBuffer.Create();
     glBindVertexArray(_ribbonArray);
     glBindBuffer(GL_ARRAY_BUFFER, _ribbonBuffer);
     glEnableVertexAttribArray(0);

@@ -4,6 +4,7 @@
 // (one draw per blend), and the physics debug lines.
 
 #include "platform/core/Math.h"
+#include "platform/render/GlObject.h"
 #include "platform/render/ShaderProgram.h"
 
 #include <vector>
@@ -18,7 +19,6 @@ struct RenderView;
 class EffectsRenderer {
 public:
     EffectsRenderer() = default;
-    ~EffectsRenderer();
     EffectsRenderer(const EffectsRenderer&) = delete;
     EffectsRenderer& operator=(const EffectsRenderer&) = delete;
 
@@ -60,11 +60,11 @@ private:
 
     ParticleProgram _particles[SpriteCount];
     ShaderProgram _ribbons;
-    GLuint _particleArray = 0;
-    GLuint _quad = 0;
-    GLuint _particleBuffer = 0;
-    GLuint _ribbonArray = 0;
-    GLuint _ribbonBuffer = 0;
+    GlVertexArray _particleArray;
+    GlBuffer _quad;
+    GlBuffer _particleBuffer;
+    GlVertexArray _ribbonArray;
+    GlBuffer _ribbonBuffer;
     std::vector<ParticleInstance> _instances;
     std::vector<SystemRun> _runs;
     std::vector<ParticleInstance> _sorted;

@@ -6,28 +6,15 @@
 
 namespace Platform {
 
-GpuMeshCache::~GpuMeshCache() {
-    for (auto& [id, entry] : _entries) {
-        Release(entry);
-    }
-}
-
-void GpuMeshCache::Release(Entry& entry) {
-    glDeleteVertexArrays(1, &entry.vertexArray);
-    glDeleteBuffers(1, &entry.vertexBuffer);
-    glDeleteBuffers(1, &entry.indexBuffer);
-    entry = {};
-}
-
 const GpuMeshCache::Entry& GpuMeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     Entry& entry = _entries[mesh->Id()];
     if (entry.vertexArray != 0 && entry.version == mesh->Version()) {
         return entry;
     }
     if (entry.vertexArray == 0) {
-        glGenVertexArrays(1, &entry.vertexArray);
-        glGenBuffers(1, &entry.vertexBuffer);
-        glGenBuffers(1, &entry.indexBuffer);
+        entry.vertexArray.Create();
+        entry.vertexBuffer.Create();
+        entry.indexBuffer.Create();
         glBindVertexArray(entry.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indexBuffer);
@@ -62,7 +49,6 @@ const GpuMeshCache::Entry& GpuMeshCache::Get(const std::shared_ptr<const Mesh>& 
 void GpuMeshCache::Sweep() {
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (it->second.source.expired()) {
-            Release(it->second);
             it = _entries.erase(it);
         } else {
             ++it;

@@ -5,6 +5,7 @@
 // 3 to 9); the scene pass points them into its instance buffer for each batch.
 
 #include "platform/render/GlApi.h"
+#include "platform/render/GlObject.h"
 
 #include <memory>
 #include <unordered_map>
@@ -16,9 +17,9 @@ class Mesh;
 class GpuMeshCache {
 public:
     struct Entry {
-        GLuint vertexArray = 0;
-        GLuint vertexBuffer = 0;
-        GLuint indexBuffer = 0;
+        GlVertexArray vertexArray;
+        GlBuffer vertexBuffer;
+        GlBuffer indexBuffer;
         uint32_t version = 0;
         std::weak_ptr<const Mesh> source;
     };
@@ -27,7 +28,6 @@ public:
     static constexpr GLuint InstanceAttributeCount = 7;
 
     GpuMeshCache() = default;
-    ~GpuMeshCache();
     GpuMeshCache(const GpuMeshCache&) = delete;
     GpuMeshCache& operator=(const GpuMeshCache&) = delete;
 
@@ -37,8 +37,6 @@ public:
     size_t Count() const { return _entries.size(); }
 
 private:
-    static void Release(Entry& entry);
-
     std::unordered_map<uint64_t, Entry> _entries;
 };
 

@@ -4,17 +4,10 @@
 
 namespace Platform {
 
-OffscreenTarget::~OffscreenTarget() {
-    Release();
-}
-
 void OffscreenTarget::Release() {
-    if (_framebuffer != 0) {
-        glDeleteFramebuffers(1, &_framebuffer);
-        glDeleteRenderbuffers(1, &_color);
-        glDeleteRenderbuffers(1, &_depth);
-    }
-    _framebuffer = _color = _depth = 0;
+    _framebuffer.Reset();
+    _color.Reset();
+    _depth.Reset();
 }
 
 bool OffscreenTarget::Create(int width, int height, std::string& error) {
@@ -26,9 +19,9 @@ bool OffscreenTarget::Create(int width, int height, std::string& error) {
                 " cannot be rendered (at most " + std::to_string(maxSize) + " a side)";
         return false;
     }
-    glGenFramebuffers(1, &_framebuffer);
-    glGenRenderbuffers(1, &_color);
-    glGenRenderbuffers(1, &_depth);
+    _framebuffer.Create();
+    _color.Create();
+    _depth.Create();
     glBindRenderbuffer(GL_RENDERBUFFER, _color);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, _depth);

@@ -2,6 +2,7 @@
 // A framebuffer of its own size, away from the window: screenshots and tests render into it at
 // exactly the size they ask for, whatever the window is.
 
+#include "platform/render/GlObject.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/Renderer.h"
 
@@ -10,7 +11,6 @@ namespace Platform {
 class OffscreenTarget {
 public:
     OffscreenTarget() = default;
-    ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
@@ -23,9 +23,9 @@ public:
 private:
     void Release();
 
-    unsigned _framebuffer = 0;
-    unsigned _color = 0;
-    unsigned _depth = 0;
+    GlFramebuffer _framebuffer;
+    GlRenderbuffer _color;
+    GlRenderbuffer _depth;
     int _width = 0;
     int _height = 0;
 };

@@ -28,15 +28,6 @@ constexpr float QuadCorners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
 
 } // namespace
 
-SceneRenderer::~SceneRenderer() {
-    for (InstanceBuffer& ring : _instanceRing) {
-        glDeleteBuffers(1, &ring.buffer);
-    }
-    glDeleteBuffers(1, &_blobQuad);
-    glDeleteBuffers(1, &_blobInstances);
-    glDeleteVertexArrays(1, &_blobArray);
-}
-
 bool SceneRenderer::Create(GlslDialect dialect, std::string& error) {
     using namespace ShaderSources;
     if (!_matte.program.Build(dialect, "lit", LitVertex, LitFragment, error) ||
@@ -61,11 +52,11 @@ bool SceneRenderer::Create(GlslDialect dialect, std::string& error) {
     _blobGroundHeight = _blob.Uniform("u_groundHeight");
 
     for (InstanceBuffer& ring : _instanceRing) {
-        glGenBuffers(1, &ring.buffer);
+        ring.buffer.Create();
     }
-    glGenVertexArrays(1, &_blobArray);
-    glGenBuffers(1, &_blobQuad);
-    glGenBuffers(1, &_blobInstances);
+    _blobArray.Create();
+    _blobQuad.Create();
+    _blobInstances.Create();
     glBindVertexArray(_blobArray);
     glBindBuffer(GL_ARRAY_BUFFER, _blobQuad);
     glBufferData(GL_ARRAY_BUFFER, sizeof(QuadCorners), QuadCorners, GL_STATIC_DRAW);

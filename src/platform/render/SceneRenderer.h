@@ -4,6 +4,7 @@
 // then the blob shadows; then blended sub-meshes far to near.
 
 #include "platform/core/Math.h"
+#include "platform/render/GlObject.h"
 #include "platform/render/GpuMeshCache.h"
 #include "platform/render/ShaderProgram.h"
 
@@ -19,7 +20,6 @@ struct RenderView;
 class SceneRenderer {
 public:
     SceneRenderer() = default;
-    ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
@@ -60,7 +60,7 @@ private:
     // One frame's instance data; a frame's buffer is written again only frames later, when the
     // draws that read it are long done.
     struct InstanceBuffer {
-        GLuint buffer = 0;
+        GlBuffer buffer;
         size_t capacity = 0; // instances
         size_t used = 0;
     };
@@ -84,9 +84,9 @@ private:
     GpuMeshCache _meshes;
     InstanceBuffer _instanceRing[InstanceRingSize];
     size_t _ringSlot = 0;
-    GLuint _blobArray = 0;
-    GLuint _blobQuad = 0;
-    GLuint _blobInstances = 0;
+    GlVertexArray _blobArray;
+    GlBuffer _blobQuad;
+    GlBuffer _blobInstances;
     size_t _blobCapacity = 0;
     std::vector<Item> _opaque;
     std::vector<Item> _blended;

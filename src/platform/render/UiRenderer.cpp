@@ -29,13 +29,6 @@ Vec2 Lerp2(Vec2 a, Vec2 b, Vec2 t) {
 
 } // namespace
 
-UiRenderer::~UiRenderer() {
-    glDeleteBuffers(1, &_buffer);
-    glDeleteVertexArrays(1, &_array);
-    glDeleteTextures(1, &_spriteTexture);
-    glDeleteTextures(1, &_fontTexture);
-}
-
 bool UiRenderer::Create(GlslDialect dialect, std::string& error) {
     struct Variant {
         Kind kind;
@@ -60,8 +53,8 @@ bool UiRenderer::Create(GlslDialect dialect, std::string& error) {
     }
     glUseProgram(0);
 
-    glGenVertexArrays(1, &_array);
-    glGenBuffers(1, &_buffer);
+    _array.Create();
+    _buffer.Create();
     glBindVertexArray(_array);
     glBindBuffer(GL_ARRAY_BUFFER, _buffer);
     constexpr auto Stride = static_cast<GLsizei>(sizeof(Vertex));
@@ -82,9 +75,9 @@ bool UiRenderer::Create(GlslDialect dialect, std::string& error) {
                           reinterpret_cast<const void*>(offsetof(Vertex, outlineThreshold)));
     glBindVertexArray(0);
 
-    glGenTextures(1, &_spriteTexture);
-    glGenTextures(1, &_fontTexture);
-    for (GLuint texture : {_spriteTexture, _fontTexture}) {
+    _spriteTexture.Create();
+    _fontTexture.Create();
+    for (GLuint texture : {GLuint{_spriteTexture}, GLuint{_fontTexture}}) {
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -6,6 +6,7 @@
 // so only a change of kind starts a new draw.
 
 #include "platform/core/Math.h"
+#include "platform/render/GlObject.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/SpriteShape.h"
@@ -27,7 +28,6 @@ struct RenderView;
 class UiRenderer {
 public:
     UiRenderer() = default;
-    ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
@@ -81,10 +81,10 @@ private:
     void Flush(const Mat4& matrix);
 
     KindProgram _programs[KindCount];
-    GLuint _array = 0;
-    GLuint _buffer = 0;
-    GLuint _spriteTexture = 0;
-    GLuint _fontTexture = 0;
+    GlVertexArray _array;
+    GlBuffer _buffer;
+    GlTexture _spriteTexture;
+    GlTexture _fontTexture;
     const Font* _uploadedFont = nullptr;
     bool _spritesUploaded = false;
     std::array<SpriteRegion, SpriteShapeCount> _regions{};
