@@ -1,27 +1,15 @@
 #include "assets/CrowdClips.h"
 
-#include "assets/AnimationTimings.h"
-#include "assets/CharacterRig.h"
-#include "platform/animation/AnimationClip.h"
-#include "platform/animation/AnimatorController.h"
+#include "assets/ClipMaking.h"
 
 #include <algorithm>
 #include <string>
 
 namespace Project::Scripts {
 
-using Platform::AnimationClip;
-using Platform::AnimatorCondition;
-using Platform::AnimatorController;
-using Platform::Vec3;
-using Rig = CharacterRig;
-using T = AnimationTimings;
+using namespace ClipMaking;
 
 namespace {
-
-std::shared_ptr<AnimationClip> NewClip(std::string name, float length, bool loop) {
-    return std::make_shared<AnimationClip>(std::move(name), length, loop);
-}
 
 // Where every clip begins and ends: standing easy, arms loose.
 void Stand(AnimationClip& clip, float time) {
