@@ -176,16 +176,6 @@ WindowOpenResult Window::Open(const WindowOptions& options) {
     return result;
 }
 
-Window::~Window() {
-    if (_context) {
-        SDL_GL_DeleteContext(_context);
-    }
-    if (_window) {
-        SDL_DestroyWindow(_window);
-    }
-    SDL_Quit();
-}
-
 void Window::Swap() {
     SDL_GL_SwapWindow(_window);
 }
@@ -194,20 +184,8 @@ void Window::DrawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(_window, &width, &height);
 }
 
-void Window::PointSize(int& width, int& height) const {
-    SDL_GetWindowSize(_window, &width, &height);
-}
-
 void Window::SetPointSize(int width, int height) {
     SDL_SetWindowSize(_window, width, height);
-}
-
-void Window::ToggleFullscreen() {
-    SDL_SetWindowFullscreen(_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
-bool Window::IsFullscreen() const {
-    return (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 } // namespace Platform

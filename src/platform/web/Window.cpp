@@ -95,16 +95,6 @@ WindowOpenResult Window::Open(const WindowOptions& options) {
     return result;
 }
 
-Window::~Window() {
-    if (_context) {
-        SDL_GL_DeleteContext(_context);
-    }
-    if (_window) {
-        SDL_DestroyWindow(_window);
-    }
-    SDL_Quit();
-}
-
 void Window::Swap() {
     // The browser shows the frame when the callback returns; the buffer is resized for the next.
     FitDrawingBuffer();
@@ -114,20 +104,8 @@ void Window::DrawableSize(int& width, int& height) const {
     emscripten_get_canvas_element_size(Canvas, &width, &height);
 }
 
-void Window::PointSize(int& width, int& height) const {
-    SDL_GetWindowSize(_window, &width, &height);
-}
-
 void Window::SetPointSize(int, int) {
     // The page decides the canvas's size.
-}
-
-void Window::ToggleFullscreen() {
-    SDL_SetWindowFullscreen(_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
-bool Window::IsFullscreen() const {
-    return (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 } // namespace Platform

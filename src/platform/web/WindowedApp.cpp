@@ -5,32 +5,17 @@
 
 #include "platform/app/WindowedApp.h"
 
-#include "platform/app/DemoScene.h"
-#include "platform/app/Window.h"
 #include "platform/app/WindowedLoop.h"
+#include "platform/app/WindowedStart.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/web/PageHooks.h"
 
-#include <cstdio>
 #include <emscripten.h>
 
 namespace Platform {
 
 namespace {
-
-void Complain(const std::string& message) {
-    std::fprintf(stderr, "fuse-rally: %s\n", message.c_str());
-}
-
-void LoadScene(Engine& engine, const WindowedApp::GameSetup& setup) {
-    std::string scene = setup ? setup(engine) : std::string();
-    if (scene.empty() || !engine.HasScene(scene)) {
-        DemoScene::Register(engine);
-        scene = DemoScene::Name;
-    }
-    engine.LoadSceneNow(scene);
-}
 
 // Outlives main; the page's end frees it.
 struct Page {
@@ -57,37 +42,26 @@ int WindowedApp::Play(const PlayOptions& options, const GameSetup& setup, const 
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.gles = true;
-    WindowOpenResult opened = Window::Open(windowOptions);
-    if (!opened.window) {
-        Complain(opened.message);
-        return 2;
-    }
-    std::string error;
-    std::unique_ptr<Renderer> renderer = Renderer::Create(opened.window->Dialect(), error);
-    if (!renderer) {
-        Complain(error);
-        return 1;
-    }
-    if (std::string refused = ready ? ready() : std::string(); !refused.empty()) {
-        Complain(refused);
-        return 2;
+    WindowedStart start = WindowedStart::Open(windowOptions, ready);
+    if (!start.Ready()) {
+        return start.status;
     }
     auto* page = new Page();
     page->setup = setup;
-    page->window = std::move(opened.window);
-    page->renderer = std::move(renderer);
+    page->window = std::move(start.window);
+    page->renderer = std::move(start.renderer);
     page->loop = std::make_unique<WindowedLoop>(page->engine, *page->window, *page->renderer);
     page->loop->SetHostPaced(true);
     // Web Audio starts suspended; the browser lets it sound from the first touch or key on.
     page->loop->StartAudio();
-    LoadScene(page->engine, page->setup);
+    WindowedStart::LoadScene(page->engine, page->setup);
     PageHooks::Attach(*page->loop);
     emscripten_set_main_loop_arg(Frame, page, 0, false);
     return 0;
 }
 
 int WindowedApp::Screenshot(const ScreenshotOptions&, const GameSetup&, const Ready&) {
-    Complain("screenshot is a desktop command; the browser build plays only");
+    WindowedStart::Complain("screenshot is a desktop command; the browser build plays only");
     return 2;
 }
 
