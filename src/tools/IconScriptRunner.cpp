@@ -1,10 +1,10 @@
 #include "tools/IconScriptRunner.h"
 
-#include "platform/app/HeadlessLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/services/PointerInput.h"
 #include "tools/IconSession.h"
 #include "tools/IconSnapshot.h"
+#include "tools/ScriptSharedLines.h"
 
 #include <cmath>
 #include <ostream>
@@ -65,35 +65,20 @@ int IconScriptRunner::Run(IconSession& session, std::string_view file,
                           const Shoot& shoot) {
     Platform::Engine& engine = session.GetEngine();
     for (const ScriptCommand& command : commands) {
-        switch (command.verb) {
-        case ScriptVerb::Wait:
-            if (!engine.IsPaused()) {
-                session.Loop().RunFor(command.seconds);
+        if (int status = 0;
+            ScriptSharedLines::Run(engine, session.Loop(), file, command, err, shoot, status)) {
+            if (status != 0) {
+                return status;
             }
-            break;
+            continue;
+        }
+        switch (command.verb) {
         case ScriptVerb::TapAt:
             // As the window reports a finger: the press counts for the frame that runs next.
             engine.System<Platform::PointerInput>().Press();
             break;
-        case ScriptVerb::Pause:
-            engine.Pause(true);
-            break;
-        case ScriptVerb::Resume:
-            engine.Pause(false);
-            break;
-        case ScriptVerb::Quit:
-            engine.Quit();
-            break;
         case ScriptVerb::Dump:
             out << IconSnapshot::Write(session) << '\n';
-            break;
-        case ScriptVerb::Shot:
-            if (shoot) {
-                if (std::string problem = shoot(command.name); !problem.empty()) {
-                    err << file << ':' << command.line << ": " << problem << '\n';
-                    return 2;
-                }
-            }
             break;
         default:
             break; // refused by Check before the run

@@ -18,6 +18,7 @@
 #include "tools/GameSession.h"
 #include "tools/JsonWriter.h"
 #include "tools/ScriptEventWatch.h"
+#include "tools/ScriptSharedLines.h"
 #include "tools/Snapshot.h"
 
 #include <cmath>
@@ -134,16 +135,18 @@ int ScriptRunner::Run(GameSession& session, std::string_view file, const std::ve
                       std::ostream& out, std::ostream& err, const Shoot& shoot) {
     Platform::Engine& engine = session.GetEngine();
     for (const ScriptCommand& command : commands) {
+        if (int status = 0;
+            ScriptSharedLines::Run(engine, session.Loop(), file, command, err, shoot, status)) {
+            if (status != 0) {
+                return status;
+            }
+            continue;
+        }
         auto fail = [&](const std::string& message) {
             err << file << ':' << command.line << ": " << message << '\n';
             return 2;
         };
         switch (command.verb) {
-        case ScriptVerb::Wait:
-            if (!engine.IsPaused()) {
-                session.Loop().RunFor(command.seconds);
-            }
-            break;
         case ScriptVerb::Tap: {
             Object* target = FindTarget(session, command.name);
             if (target == nullptr) {
@@ -182,25 +185,8 @@ int ScriptRunner::Run(GameSession& session, std::string_view file, const std::ve
         case ScriptVerb::Ads:
             engine.System<Platform::DeviceServices>().DesktopAds().SetMode(command.adsMode);
             break;
-        case ScriptVerb::Pause:
-            engine.Pause(true);
-            break;
-        case ScriptVerb::Resume:
-            engine.Pause(false);
-            break;
-        case ScriptVerb::Quit:
-            engine.Quit();
-            break;
         case ScriptVerb::Dump:
             out << Snapshot::Write(session) << '\n';
-            break;
-        case ScriptVerb::Shot:
-            if (shoot) {
-                if (std::string problem = shoot(command.name); !problem.empty()) {
-                    err << file << ':' << command.line << ": " << problem << '\n';
-                    return 2;
-                }
-            }
             break;
         case ScriptVerb::Store:
             out << StoreLine(session) << '\n';
@@ -242,6 +228,12 @@ int ScriptRunner::Run(GameSession& session, std::string_view file, const std::ve
             }
             break;
         }
+        case ScriptVerb::Wait:
+        case ScriptVerb::Pause:
+        case ScriptVerb::Resume:
+        case ScriptVerb::Quit:
+        case ScriptVerb::Shot:
+            break; // played above, as every scene plays them
         }
     }
     out.flush();
