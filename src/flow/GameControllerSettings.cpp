@@ -3,6 +3,7 @@
 #include "ball/Ball.h"
 #include "flow/GameController.h"
 #include "flow/GameControllerUi.h"
+#include "interface/ToggleLook.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Button.h"
@@ -24,28 +25,9 @@ using namespace GameControllerUi;
 
 namespace {
 
-// A toggle's look by its setting.
-struct ToggleLook {
-    Vec4 buttonColour;
-    Vec4 knobColour;
-    Platform::Vec2 knobPosition;
-    const char* labelText;
-    Platform::Vec2 labelPosition;
-    Vec4 labelColour;
-};
-const ToggleLook OnLook{Rgba8(192, 255, 224, 255), Rgba8(55, 255, 155, 255), {-80.0f, 0.0f}, "ON",
-                        {45.0f, -10.5f},           Rgba8(55, 255, 155, 255)};
-const ToggleLook OffLook{Rgba8(255, 206, 194, 255), Rgba8(255, 84, 54, 255), {80.0f, 0.0f}, "OFF",
-                         {-45.0f, -10.5f},          Rgba8(255, 84, 54, 255)};
-constexpr float ToggleTime = 0.12f;
-
 // The settings button, dimmed for the length of a serve.
 const Vec4 SettingsButtonColour = Rgba8(255, 255, 255, 255);
 const Vec4 SettingsButtonDimmed = Rgba8(255, 255, 255, 120);
-
-const ToggleLook& LookOf(bool on) {
-    return on ? OnLook : OffLook;
-}
 
 Platform::Image& ImageOf(Platform::Button& button) {
     return On<Platform::Image>(button.GetObject());
@@ -62,14 +44,14 @@ Platform::TextLabel& LabelOf(Platform::RectTransform& label) {
 }
 
 void DrawToggle(bool on, Platform::Button& button, Platform::Image& knob, Platform::RectTransform& label) {
-    const ToggleLook& look = LookOf(on);
+    const ToggleLook& look = ToggleLook::Of(on);
     Platform::TextLabel& text = LabelOf(label);
-    text.text = look.labelText;
-    ImageOf(button).SetColour(look.buttonColour);
-    knob.SetColour(look.knobColour);
+    text.text = look.text;
+    ImageOf(button).SetColour(look.track);
+    knob.SetColour(look.knob);
     RectOf(knob).SetAnchoredPosition(look.knobPosition);
     label.SetAnchoredPosition(look.labelPosition);
-    text.SetColour(look.labelColour);
+    text.SetColour(look.knob);
 }
 
 } // namespace
@@ -114,17 +96,17 @@ void GameController::SetSettingsDisplay() {
 
 void GameController::AnimateToggle(bool on, Platform::Button& button, Platform::Image& knob,
                                    Platform::RectTransform& label) {
-    const ToggleLook& look = LookOf(on);
+    const ToggleLook& look = ToggleLook::Of(on);
     Platform::TextLabel& text = LabelOf(label);
-    UiTweens::Colour(knob, look.knobColour, ToggleTime).SetEase(Ease::Linear);
-    UiTweens::Colour(ImageOf(button), look.buttonColour, ToggleTime).SetEase(Ease::Linear);
-    UiTweens::AnchorPosX(RectOf(knob), look.knobPosition.x, ToggleTime)
+    UiTweens::Colour(knob, look.knob, ToggleLook::SlideTime).SetEase(Ease::Linear);
+    UiTweens::Colour(ImageOf(button), look.track, ToggleLook::SlideTime).SetEase(Ease::Linear);
+    UiTweens::AnchorPosX(RectOf(knob), look.knobPosition.x, ToggleLook::SlideTime)
         .SetEase(Ease::Linear)
         .OnComplete(Callback::Of<&GameController::SetSettingsDisplay>(this));
-    UiTweens::AnchorPosX(label, look.labelPosition.x, ToggleTime).SetEase(Ease::Linear);
+    UiTweens::AnchorPosX(label, look.labelPosition.x, ToggleLook::SlideTime).SetEase(Ease::Linear);
     // The colour tween writes every lane, so it starts before the blink, which then shows over it.
-    UiTweens::Colour(text, look.labelColour, ToggleTime).SetEase(Ease::Linear);
-    UiTweens::Alpha(text, 0.0f, ToggleTime).SetEase(Ease::Linear).Loops(2, LoopType::Yoyo);
+    UiTweens::Colour(text, look.knob, ToggleLook::SlideTime).SetEase(Ease::Linear);
+    UiTweens::Alpha(text, 0.0f, ToggleLook::SlideTime).SetEase(Ease::Linear).Loops(2, LoopType::Yoyo);
 }
 
 void GameController::VibrationButtonTapped() {

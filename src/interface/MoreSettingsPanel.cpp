@@ -2,6 +2,7 @@
 
 #include "flow/GameController.h"
 #include "flow/MoreSettings.h"
+#include "interface/ToggleLook.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -30,19 +31,7 @@ using Platform::Vec4;
 namespace {
 
 constexpr float PressDelay = 0.2f; // a button's action follows its press, as everywhere
-constexpr float ToggleTime = 0.12f;
 constexpr float CloseTime = 0.2f;
-
-// The first page's toggles, so both pages read alike.
-struct ToggleLook {
-    Vec4 track;
-    Vec4 knob;
-    float knobX;
-    const char* text;
-    float labelX;
-};
-const ToggleLook OnLook{Rgba8(192, 255, 224), Rgba8(55, 255, 155), -80.0f, "ON", 45.0f};
-const ToggleLook OffLook{Rgba8(255, 206, 194), Rgba8(255, 84, 54), 80.0f, "OFF", -45.0f};
 
 const Vec4 ChosenColour = Rgba8(55, 200, 120);
 const Vec4 OpenColour = Rgba8(226, 230, 240);
@@ -83,13 +72,13 @@ void DrawSlider(const MoreSettingsPanel::Slider& slider, int32_t volume) {
 }
 
 void DrawToggle(const MoreSettingsPanel::Toggle& toggle, bool on) {
-    const ToggleLook& look = on ? OnLook : OffLook;
+    const ToggleLook& look = ToggleLook::Of(on);
     ImageOf(*toggle.button).SetColour(look.track);
     toggle.knob->SetColour(look.knob);
-    RectOf(*toggle.knob).SetAnchoredX(look.knobX);
+    RectOf(*toggle.knob).SetAnchoredX(look.knobPosition.x);
     toggle.label->text = look.text;
     toggle.label->SetColour(look.knob);
-    RectOf(*toggle.label).SetAnchoredX(look.labelX);
+    RectOf(*toggle.label).SetAnchoredX(look.labelPosition.x);
 }
 
 template <size_t N>
@@ -245,32 +234,25 @@ void MoreSettingsPanel::EffectsUpTapped() {
 }
 
 void MoreSettingsPanel::ReducedMotionTapped() {
-    if (!Press(*reducedMotion.button)) {
-        return;
-    }
-    MoreSettings settings = controller->GetMoreSettings();
-    settings.reducedMotion = !settings.reducedMotion;
-    controller->SetMoreSettings(settings);
-    const ToggleLook& look = settings.reducedMotion ? OnLook : OffLook;
-    // The knob slides over, then the redraw writes the new label.
-    UiTweens::Colour(*reducedMotion.knob, look.knob, ToggleTime).SetEase(Ease::Linear);
-    UiTweens::Colour(ImageOf(*reducedMotion.button), look.track, ToggleTime).SetEase(Ease::Linear);
-    UiTweens::AnchorPosX(RectOf(*reducedMotion.knob), look.knobX, ToggleTime)
-        .SetEase(Ease::Linear)
-        .OnComplete(Callback::Of<&MoreSettingsPanel::Redraw>(this));
+    Flip(reducedMotion, &MoreSettings::reducedMotion);
 }
 
 void MoreSettingsPanel::ColourCuesTapped() {
-    if (!Press(*colourCues.button)) {
+    Flip(colourCues, &MoreSettings::colourCues);
+}
+
+void MoreSettingsPanel::Flip(const Toggle& toggle, bool MoreSettings::*setting) {
+    if (!Press(*toggle.button)) {
         return;
     }
     MoreSettings settings = controller->GetMoreSettings();
-    settings.colourCues = !settings.colourCues;
+    settings.*setting = !(settings.*setting);
     controller->SetMoreSettings(settings);
-    const ToggleLook& look = settings.colourCues ? OnLook : OffLook;
-    UiTweens::Colour(*colourCues.knob, look.knob, ToggleTime).SetEase(Ease::Linear);
-    UiTweens::Colour(ImageOf(*colourCues.button), look.track, ToggleTime).SetEase(Ease::Linear);
-    UiTweens::AnchorPosX(RectOf(*colourCues.knob), look.knobX, ToggleTime)
+    const ToggleLook& look = ToggleLook::Of(settings.*setting);
+    // The knob slides over, then the redraw writes the new label.
+    UiTweens::Colour(*toggle.knob, look.knob, ToggleLook::SlideTime).SetEase(Ease::Linear);
+    UiTweens::Colour(ImageOf(*toggle.button), look.track, ToggleLook::SlideTime).SetEase(Ease::Linear);
+    UiTweens::AnchorPosX(RectOf(*toggle.knob), look.knobPosition.x, ToggleLook::SlideTime)
         .SetEase(Ease::Linear)
         .OnComplete(Callback::Of<&MoreSettingsPanel::Redraw>(this));
 }

@@ -124,6 +124,8 @@ private:
     bool Press(Platform::Button& button);
     void Change(MoreSettings& settings);
     void StepVolume(bool music, int steps, Platform::Button& button);
+    // Turns the setting over and slides the toggle's knob to match.
+    void Flip(const Toggle& toggle, bool MoreSettings::*setting);
     void ChooseHaptics(int strength);
     void ChooseTextSize(int size);
     void TapAsAFinger(const Platform::Object& buttonObject);

@@ -1,6 +1,7 @@
 #include "scene/PanelsBuilder.h"
 
 #include "interface/MoreSettingsPanel.h"
+#include "interface/ToggleLook.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -30,11 +31,11 @@ const Vec4 CardColour = Rgba8(255, 255, 255);
 const Vec4 HeaderColour = Rgba8(255, 186, 48);
 const Vec4 MoreColour = Rgba8(83, 160, 255);
 
-// What a toggle's look table calls "on": the panels start drawn that way; start-up redraws them.
-const Vec4 OnTrack = Rgba8(192, 255, 224);
-const Vec4 OnKnob = Rgba8(55, 255, 155);
-constexpr Vec2 OnKnobPosition{-80.0f, 0.0f};
-constexpr Vec2 OnLabelPosition{45.0f, -10.5f};
+// The panels start drawn as a toggle looks on; start-up redraws them.
+const Vec4 OnTrack = ToggleLook::Of(true).track;
+const Vec4 OnKnob = ToggleLook::Of(true).knob;
+const Vec2 OnKnobPosition = ToggleLook::Of(true).knobPosition;
+const Vec2 OnLabelPosition = ToggleLook::Of(true).labelPosition;
 
 // A full-screen dimmer, hidden, whose first child is the card, at scale 0 until the panel opens.
 Object& Panel(UiBuilder& ui, Object& canvas, const std::string& name, Vec2 cardSize,
@@ -84,8 +85,9 @@ ToggleParts ToggleRow(UiBuilder& ui, Object& content, float y, const std::string
     parts.button = &ui.ButtonOn(track);
     parts.knob = &ui.Image(knob, track.GetObject(), UiBuilder::Centred(OnKnobPosition, {100.0f, 100.0f}),
                            OnKnob, SpriteShape::Knob);
-    Platform::TextLabel& text = ui.Label(
-        label, track.GetObject(), UiBuilder::Centred(OnLabelPosition, {130.0f, 70.0f}), "ON", 46.0f, OnKnob);
+    Platform::TextLabel& text =
+        ui.Label(label, track.GetObject(), UiBuilder::Centred(OnLabelPosition, {130.0f, 70.0f}),
+                 ToggleLook::Of(true).text, 46.0f, OnKnob);
     parts.label = text.GetRectTransform();
     if (!note.empty()) {
         Platform::TextLabel& noteLabel =
@@ -284,8 +286,9 @@ MoreSettingsPanel::Toggle ToggleOnly(UiBuilder& ui, Object& content, const std::
     toggle.button = &ui.ButtonOn(track);
     toggle.knob = &ui.Image(name + "Knob", track.GetObject(),
                             UiBuilder::Centred(OnKnobPosition, {100.0f, 100.0f}), OnKnob, SpriteShape::Knob);
-    toggle.label = &ui.Label(name + "Text", track.GetObject(),
-                             UiBuilder::Centred(OnLabelPosition, {130.0f, 70.0f}), "ON", 46.0f, OnKnob);
+    toggle.label =
+        &ui.Label(name + "Text", track.GetObject(), UiBuilder::Centred(OnLabelPosition, {130.0f, 70.0f}),
+                  ToggleLook::Of(true).text, 46.0f, OnKnob);
     return toggle;
 }
 
