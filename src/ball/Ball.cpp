@@ -102,6 +102,7 @@ void Ball::InitForce(Platform::Collider* courtCollider, bool fromPlayer) {
 }
 
 void Ball::RacketHit(bool hitByPlayer) {
+    _lastHitByPlayer = hitByPlayer;
     if (_tutBall) {
         _tutBall = false;
         _myBody->SetUseGravity(_bodyUsesGravity);

@@ -23,6 +23,8 @@ public:
     static constexpr float ForceClampIncrease = 1.65f;
 
     bool BallPaused() const { return _ballPaused; }
+    // Who struck the bomb last: the player's racket or the opponent's.
+    bool LastHitByPlayer() const { return _lastHitByPlayer; }
     float ZVelocity() const;
 
     // A read-only copy of the run-time record, for snapshots, tools and tests.
@@ -81,6 +83,7 @@ private:
     Platform::TweenHandle _forceClampTween;
     Platform::TweenHandle _trailTimeTween;
     bool _hitPlayer = false;
+    bool _lastHitByPlayer = false;
     bool _forceClampIncreased = false; // a boost is running
     bool _slowedDown = false;
     bool _tutBall = false;

@@ -132,6 +132,7 @@ void PrintMatch(std::ostream& out, bool json, int index, const Simulation::Match
             line.Key("struck").String(round.playerStruck ? "player" : "opponent");
             line.Key("from").String(round.fromBehind ? "behind" : "front");
             line.Key("strikes").Int(round.strikes);
+            line.Key("playerStrikes").Int(round.playerStrikes);
             line.Key("pot").Int(round.pot);
             line.Key("seconds").Double(round.seconds);
             line.Key("passedPlayer").Int(round.passedPlayer);

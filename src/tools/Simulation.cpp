@@ -129,6 +129,7 @@ const Simulation::Match& Simulation::PlayMatch(std::optional<int32_t> difficulty
     bool wasBehindPlayer = false;
     int32_t roundPasses = 0;
     int32_t roundStrikes = 0;
+    int32_t roundPlayerStrikes = 0;
     bool playerServed = false;
     const int builds = _session->Builds();
     while (controller->gameState != GameSate::OverUI) {
@@ -152,6 +153,9 @@ const Simulation::Match& Simulation::PlayMatch(std::optional<int32_t> difficulty
             playerServed = controller->GetState().playerServing;
         }
         roundStrikes += struck;
+        if (struck > 0 && controller->GetState().theBall->LastHitByPlayer()) {
+            roundPlayerStrikes += struck;
+        }
         if (struck > 0) {
             pastPlayer = false;
             pastOpponent = false;
@@ -170,6 +174,7 @@ const Simulation::Match& Simulation::PlayMatch(std::optional<int32_t> difficulty
             round.playerStruck = now.opponentScore > last.opponentScore;
             round.fromBehind = knockFromBehind[round.playerStruck ? 0 : 1];
             round.strikes = roundStrikes;
+            round.playerStrikes = roundPlayerStrikes;
             round.pot = now.playersScore + now.opponentScore - last.playersScore - last.opponentScore;
             round.seconds = GameSeconds() - roundStart;
             round.passedPlayer = roundPasses;
@@ -179,6 +184,7 @@ const Simulation::Match& Simulation::PlayMatch(std::optional<int32_t> difficulty
             match.longestRoundSeconds = std::max(match.longestRoundSeconds, round.seconds);
             roundStart = GameSeconds();
             roundStrikes = 0;
+            roundPlayerStrikes = 0;
             roundPasses = 0;
             wasBehindPlayer = false;
         }

@@ -41,13 +41,15 @@ public:
         bool playerServed = false;
         bool playerStruck = false;
         bool fromBehind = false;
-        int32_t strikes = 0; // the serve's included
-        int32_t pot = 0;     // what the other side took
+        int32_t strikes = 0;       // the serve's included
+        int32_t playerStrikes = 0; // the player's, the serve's included
+        int32_t pot = 0;           // what the other side took
         double seconds = 0.0;
         int32_t passedPlayer = 0; // times the bomb went by the player, unreturned, toward its end wall
 
-        // Strikes alternate from the serve: the player's own, the serve left out.
-        int32_t PlayerReturns() const { return playerServed ? (strikes + 1) / 2 - 1 : strikes / 2; }
+        // The player's strikes, the serve left out. Strikes need not alternate: a bomb the opponent
+        // lets by can come back off the far wall to the player.
+        int32_t PlayerReturns() const { return playerStrikes - (playerServed ? 1 : 0); }
         // Bombs that came at the player's face: returned, gone by, or blown up there.
         int32_t MetFromTheFront() const {
             return PlayerReturns() + passedPlayer + (playerStruck && !fromBehind ? 1 : 0);

@@ -56,7 +56,8 @@ std::string Encode(size_t run, size_t match, const SimulationPool::Played& playe
         << m.stuck << ' ' << m.roundDetail.size();
     for (const Simulation::Round& round : m.roundDetail) {
         out << ' ' << round.playerServed << ' ' << round.playerStruck << ' ' << round.fromBehind << ' '
-            << round.strikes << ' ' << round.pot << ' ' << Hex(round.seconds) << ' ' << round.passedPlayer;
+            << round.strikes << ' ' << round.playerStrikes << ' ' << round.pot << ' ' << Hex(round.seconds)
+            << ' ' << round.passedPlayer;
     }
     out << ' ' << m.stuckReason;
     return out.str();
@@ -86,7 +87,8 @@ bool Decode(const std::string& frame, size_t& run, size_t& match, SimulationPool
     }
     m.roundDetail.resize(rounds);
     for (Simulation::Round& round : m.roundDetail) {
-        in >> round.playerServed >> round.playerStruck >> round.fromBehind >> round.strikes >> round.pot;
+        in >> round.playerServed >> round.playerStruck >> round.fromBehind >> round.strikes >>
+            round.playerStrikes >> round.pot;
         round.seconds = ReadHex(in);
         in >> round.passedPlayer;
     }

@@ -60,6 +60,7 @@ TEST(SimulateTool, PlaysWholeMatchesAndReportsEachOneConsistently) {
     ASSERT_EQ(run.lines.size(), 3u + 2u + 1u);
 
     const int difficulties[] = {3, 4, 3};
+    int backAgain = 0;
     for (int i = 0; i < 3; ++i) {
         const JsonValue& match = run.lines[static_cast<size_t>(i)];
         SCOPED_TRACE(run.raw[static_cast<size_t>(i)]);
@@ -93,6 +94,13 @@ TEST(SimulateTool, PlaysWholeMatchesAndReportsEachOneConsistently) {
                 << round["from"].text;
             EXPECT_GE(round["strikes"].number, 1) << "every round starts with a serve";
             EXPECT_EQ(round["pot"].number, round["strikes"].number);
+            EXPECT_GE(round["playerStrikes"].number, round["served"].text == "player" ? 1 : 0) << "the serve";
+            EXPECT_LE(round["playerStrikes"].number, round["strikes"].number);
+            // More than turn and turn about: the opponent let the bomb by and it came back off the far
+            // wall to the player. These seeds' weak opponents do that often.
+            const double inTurn =
+                std::floor((round["strikes"].number + (round["served"].text == "player")) / 2);
+            backAgain += round["playerStrikes"].number > inTurn ? 1 : 0;
             EXPECT_GT(round["seconds"].number, 0.0);
             EXPECT_GE(round["passedPlayer"].number, 0.0);
             (struck == "opponent" ? tookByPlayer : tookByOpponent) += round["pot"].number;
@@ -102,6 +110,7 @@ TEST(SimulateTool, PlaysWholeMatchesAndReportsEachOneConsistently) {
         EXPECT_EQ(tookByOpponent, opponent);
         EXPECT_EQ(strikes, match["strikes"].number);
     }
+    EXPECT_GT(backAgain, 0) << "strikes are counted for who made them, not by turns";
     const JsonValue& summary = run.lines[3]["summary"];
     EXPECT_GT(summary["returnRate"].number, 0.0);
     EXPECT_LE(summary["returnRate"].number, 1.0);
