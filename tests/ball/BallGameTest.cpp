@@ -1,17 +1,18 @@
 // The bomb's calls out to the game controller (current ball, haptics) and the audio controller.
 
 #include "ball/Ball.h"
+#include "platform/effects/ParticleSystem.h"
 #include "platform/effects/TrailRenderer.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TouchConstraint.h"
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
 using Project::Scripts::Ball;
 
-class BallGame : public Support::GameFixture {
+class BallGame : public Support::SceneFixture {
 protected:
     void Start() {
         StartGame();

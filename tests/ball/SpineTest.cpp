@@ -5,7 +5,7 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@ using Project::Scripts::Spine;
 
 enum class Owner { Player, Opponent, None };
 
-class SpineLanding : public Support::GameFixture {
+class SpineLanding : public Support::SceneFixture {
 protected:
     SpineLanding() {
         StartGame();
@@ -31,14 +31,16 @@ protected:
         return clip;
     }
 
-    // A surface far from the fixture's characters, and a torso-sized body dropped onto it.
+    // Far under the court's floor, which is the ground itself: a surface, and a torso-sized body
+    // dropped onto it.
+    static constexpr float SurfaceTop = -20.0f;
     Spine& DropOnto(const std::string& tag, float x) {
         Platform::Object& surface = GetScene().CreateObject("Surface " + tag);
         surface.tag = tag;
-        surface.SetPosition({x, -0.5f, 30.0f});
+        surface.SetPosition({x, SurfaceTop - 0.5f, 30.0f});
         surface.AddComponent<Platform::BoxCollider>(Vec3(2.0f, 1.0f, 2.0f));
         Platform::Object& torso = GetScene().CreateObject("Spine");
-        torso.SetPosition({x, 0.4f, 30.0f});
+        torso.SetPosition({x, SurfaceTop + 0.4f, 30.0f});
         torso.AddComponent<Platform::BoxCollider>(Vec3(0.34f, 0.46f, 0.24f));
         torso.AddComponent<Platform::RigidBody>();
         return torso.AddComponent<Spine>();
@@ -86,7 +88,7 @@ TEST_F(SpineLanding, RelaysOnlyAGroundContactToItsOwnArmedCharacter) {
         spine.player = c.owner == Owner::Player ? game.player : nullptr;
         spine.opponent = c.owner == Owner::Opponent ? game.opponent : nullptr;
         Seconds(0.5);
-        ASSERT_LT(spine.GetObject().GetPosition().y, 0.3f) << "it lay on the surface";
+        ASSERT_LT(spine.GetObject().GetPosition().y, SurfaceTop + 0.3f) << "it lay on the surface";
         EXPECT_EQ(Thudded(), c.lands);
         if (c.lands) {
             EXPECT_FALSE(c.owner == Owner::Player ? game.player->HasDoneGameOverJump()
@@ -113,9 +115,9 @@ TEST_F(SpineLanding, ALandingIsReportedOnce) {
         source->Stop();
     }
     // Down again onto the ground: the jump is over, nothing is reported.
-    spine.GetObject().SetPosition({20.0f, 0.6f, 30.0f});
+    spine.GetObject().SetPosition({20.0f, SurfaceTop + 0.6f, 30.0f});
     Seconds(0.5);
-    ASSERT_LT(spine.GetObject().GetPosition().y, 0.3f);
+    ASSERT_LT(spine.GetObject().GetPosition().y, SurfaceTop + 0.3f);
     EXPECT_FALSE(Thudded());
 }
 

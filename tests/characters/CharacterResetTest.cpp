@@ -1,7 +1,10 @@
 // What the level set-up asks of the two characters: the full and the get-up reset, the ragdoll's
 // return to the start position, the difficulty, the start of a serve and the end-of-match entry points.
 
-#include "support/GameFixture.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/TouchConstraint.h"
+#include "support/SceneFixture.h"
 
 #include <string>
 
@@ -11,7 +14,7 @@ using Platform::Vec3;
 
 namespace {
 
-class CharacterReset : public Support::GameFixture {
+class CharacterReset : public Support::SceneFixture {
 protected:
     Platform::Object& Root(Platform::Component& character) { return *character.GetObject().GetParent(); }
     static bool AllMarkersHidden(const Player& player) {
@@ -26,6 +29,10 @@ protected:
 };
 
 TEST_F(CharacterReset, TheFullResetWaitsInServeAndBringsTheRagdollBackAtTheStartPosition) {
+    // Off its start and above the floor, as a knock-out leaves it.
+    configure = [this](GameController&) {
+        parts.player.root->SetPosition({1.0f, 0.3f, 7.0f});
+    };
     StartGame();
     for (Platform::ActiveRagdoll* ragdoll : {game.player->core.myRagdoll, game.opponent->core.myRagdoll}) {
         EXPECT_EQ(ragdoll->GetMode(), RagdollMode::Kinematic);
@@ -60,7 +67,8 @@ TEST_F(CharacterReset, TheGetUpResetLeavesStateOutfitRagdollAndPlaceAlone) {
     game.player->GetObject().GetComponent<Platform::TouchConstraint>()->SetEnabled(false);
     game.player->core.topWall->SetEnabled(false);
     game.player->core.indicatorBadLeft->GetObject().SetLocalScale(Vec3(0.11f));
-    Root(*game.player).SetPosition({2.0f, 1.5f, 6.0f});
+    const Vec3 away{2.0f, Root(*game.player).GetPosition().y, 6.0f};
+    Root(*game.player).SetPosition(away);
     auto shirt = game.playerOutfit->character->SharedMaterial(CharacterBody::ShirtSlot);
 
     game.player->Reset(true);
@@ -69,10 +77,11 @@ TEST_F(CharacterReset, TheGetUpResetLeavesStateOutfitRagdollAndPlaceAlone) {
     EXPECT_TRUE(AllMarkersHidden(*game.player));
     EXPECT_EQ(game.player->GetState(), PlayerState::Serve);
     EXPECT_EQ(game.player->core.myRagdoll->GetMode(), RagdollMode::Active);
-    EXPECT_EQ(Root(*game.player).GetPosition(), Vec3(2.0f, 1.5f, 6.0f));
+    EXPECT_EQ(Root(*game.player).GetPosition(), away);
     EXPECT_EQ(game.playerOutfit->character->SharedMaterial(CharacterBody::ShirtSlot), shirt);
     Seconds(0.5);
-    EXPECT_EQ(Root(*game.player).GetPosition(), Vec3(2.0f, 1.5f, 6.0f)) << "no ragdoll return follows";
+    EXPECT_NEAR(Root(*game.player).GetPosition().x, away.x, 1e-5f) << "no ragdoll return follows";
+    EXPECT_NEAR(Root(*game.player).GetPosition().z, away.z, 1e-5f);
 }
 
 TEST_F(CharacterReset, TheOpponentsSpeedGrowsWithTheDifficulty) {

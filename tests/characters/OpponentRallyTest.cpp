@@ -21,7 +21,7 @@
 #include "platform/ui/TextLabel.h"
 #include "scene/GameSceneFixture.h"
 #include "scene/PoolItems.h"
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 
 #include <cmath>
 #include <cstdint>
@@ -302,7 +302,7 @@ TEST_F(OpponentRally, TheWalkBackEndsAtTheStartPositionAndOnlyTheServerAsksForTh
     }
 }
 
-class OpponentDodge : public Support::GameFixture {
+class OpponentDodge : public Support::SceneFixture {
 protected:
     int64_t Medium() const { return haptics.Counters().medium; }
 };

@@ -6,11 +6,12 @@
 #include "platform/effects/ParticleSystem.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MaterialLibrary.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/services/JoystickRegistry.h"
 #include "scene/GameSceneFixture.h"
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 
 #include <string>
 
@@ -20,7 +21,7 @@ using Platform::Vec3;
 
 namespace {
 
-class PlayerRally : public Support::GameFixture {
+class PlayerRally : public Support::SceneFixture {
 protected:
     // A level set up, then released from its wait as the opponent's serve does.
     void StartRally() {
@@ -75,7 +76,8 @@ TEST_F(PlayerRally, AFullPushCoversSpeedOverFifteenPerPhysicsStep) {
     Frames(1);
     const Vec3 before = Root().GetPosition();
     const double start = engine.time.fixedTime;
-    Seconds(1.0);
+    Seconds(0.5); // short of the walking area's far end
+
     const double steps = (engine.time.fixedTime - start) / engine.time.fixedDeltaTime;
     EXPECT_NEAR(before.z - Root().GetPosition().z, steps * 1.5 / 15.0, 1e-3);
 }

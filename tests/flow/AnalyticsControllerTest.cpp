@@ -6,7 +6,7 @@
 #include "platform/services/AnalyticsStandIn.h"
 #include "platform/services/DeviceServices.h"
 #include "platform/services/SocialStandIn.h"
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 
 using Platform::LogCapture;
 using Platform::LogLevel;
@@ -15,20 +15,12 @@ using Project::Scripts::GameController;
 
 namespace {
 
-class AnalyticsControllerTest : public Support::GameFixture {
+class AnalyticsControllerTest : public Support::SceneFixture {
 protected:
-    AnalyticsControllerTest() {
-        configure = [this](GameController&) {
-            made.push_back(&Make("Analytics Controller").AddComponent<AnalyticsController>());
-        };
-    }
-
     Platform::SocialStandIn& Social() { return engine.System<Platform::DeviceServices>().DesktopSocial(); }
     Platform::AnalyticsStandIn& Analytics() {
         return engine.System<Platform::DeviceServices>().DesktopAnalytics();
     }
-
-    std::vector<AnalyticsController*> made;
 };
 
 TEST_F(AnalyticsControllerTest, StartsBothSdksAndActivatesTheAppOnceTheSocialOneIsUp) {
@@ -41,8 +33,8 @@ TEST_F(AnalyticsControllerTest, StartsBothSdksAndActivatesTheAppOnceTheSocialOne
     EXPECT_TRUE(Analytics().IsInitialised());
     EXPECT_EQ(Social().ActivationCount(), 1);
     EXPECT_TRUE(Social().IsAutoLoggingAppEvents());
-    EXPECT_EQ(AnalyticsController::Instance, made.front());
-    EXPECT_TRUE(made.front()->GetObject().IsPersistent());
+    ASSERT_NE(AnalyticsController::Instance, nullptr) << "the scene makes one";
+    EXPECT_TRUE(AnalyticsController::Instance->GetObject().IsPersistent());
 }
 
 TEST_F(AnalyticsControllerTest, AFailedSocialStartUpIsLoggedAndTheGameRunsOn) {
@@ -78,12 +70,19 @@ TEST_F(AnalyticsControllerTest, GameTimeStandsStillWhileTheSocialSdkHidesTheGame
 TEST_F(AnalyticsControllerTest, AControllerInALaterSceneOnlyActivatesAndStaysBesideTheFirst) {
     StartGame();
     Frames(1);
+    AnalyticsController* first = AnalyticsController::Instance;
+    ASSERT_NE(first, nullptr);
+    // The scene makes its own on the first load alone; a later one is put there by hand.
+    AnalyticsController* later = nullptr;
+    configure = [&](GameController&) {
+        later = &Make("Analytics Controller").AddComponent<AnalyticsController>();
+    };
     StartGame();
     Frames(1);
-    ASSERT_EQ(made.size(), 2u);
-    EXPECT_FALSE(made[0]->IsDestroyed()) << "kept across the load";
-    EXPECT_EQ(AnalyticsController::Instance, made[0]);
-    EXPECT_TRUE(made[1]->GetObject().IsPersistent());
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(first->IsDestroyed()) << "kept across the load";
+    EXPECT_EQ(AnalyticsController::Instance, first);
+    EXPECT_TRUE(later->GetObject().IsPersistent());
     EXPECT_EQ(Social().InitialiseCount(), 1);
     EXPECT_EQ(Social().ActivationCount(), 2);
     EXPECT_EQ(Analytics().InitialiseCount(), 2);

@@ -5,7 +5,7 @@
 
 #include "flow/Constants.h"
 #include "platform/services/DebugPanel.h"
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 
 #include <functional>
 #include <iterator>
@@ -18,7 +18,7 @@ using Project::Scripts::GameController;
 
 namespace {
 
-class DebugOptionsTest : public Support::GameFixture {
+class DebugOptionsTest : public Support::SceneFixture {
 protected:
     DebugOptionsTest() {
         levels.clear();
@@ -26,7 +26,6 @@ protected:
             levels.push_back(LevelOf(i));
         }
         configure = [this](GameController&) {
-            Make("Debug Options").AddComponent<DebugOptions>();
             ++builds;
         };
     }

@@ -1,7 +1,9 @@
 // The coin counter, the press animation shared by every button, and the haptics gate.
 
 #include "interface/ShortScaleString.h"
-#include "support/GameFixture.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
+#include "support/SceneFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +14,7 @@ using Platform::Vec3;
 
 namespace {
 
-class CoinCounter : public Support::GameFixture {
+class CoinCounter : public Support::SceneFixture {
 protected:
     CoinCounter() : _format(ShortScaleString::CurrentFormat()) { ShortScaleString::SetFormat({",", "."}); }
     ~CoinCounter() override { ShortScaleString::SetFormat(_format); }
@@ -77,7 +79,7 @@ TEST_F(CoinCounter, GainsPulseGreenAndLossesRedThenTheLabelReturnsToItsLook) {
     EXPECT_EQ(game.currencyText->text, "-7$") << "no lower bound";
 }
 
-class ButtonPress : public Support::GameFixture {
+class ButtonPress : public Support::SceneFixture {
 protected:
     Platform::RectTransform& MakeButton(float y) {
         Platform::Object& object = engine.GetScene().CreateObject("Button", &game.canvas->GetObject());
@@ -86,12 +88,16 @@ protected:
         return rect;
     }
     int Light() const { return static_cast<int>(haptics.Counters().light); }
-    int SoundingSources() const {
-        int sounding = 0;
-        for (Platform::AudioSource* source : game.sfxSources) {
-            sounding += source->IsPlaying() ? 1 : 0;
+    // Button sounds started since the scene was built, however short the clip.
+    int64_t ButtonSounds() {
+        const Platform::AudioClip* clip = game.audio->buttonSfx;
+        for (const auto& counted : engine.System<Platform::AudioSystem>().PlayCounts()) {
+            if (counted.clipId == clip->Id()) {
+                return counted.count;
+            }
         }
-        return sounding;
+        ADD_FAILURE() << "the button sound is not counted";
+        return 0;
     }
 };
 
@@ -101,16 +107,17 @@ TEST_F(ButtonPress, APressLocksEveryButtonForAFifthOfASecondWithOnePulseAndOneSo
     Platform::RectTransform& button = MakeButton(300.0f);
     Platform::RectTransform& other = MakeButton(-200.0f);
     int light = Light();
+    const int64_t sounds = ButtonSounds();
 
     game.controller->AnimateButton(button, true);
     EXPECT_EQ(Light(), light + 1);
-    EXPECT_EQ(SoundingSources(), 1);
+    EXPECT_EQ(ButtonSounds(), sounds + 1);
     EXPECT_TRUE(game.fadeImage->GetObject().IsActiveSelf()) << "an invisible catcher of every touch";
     EXPECT_EQ(game.fadeImage->GetColour(), Platform::Rgba8(60, 60, 60, 0));
     Seconds(0.1);
     game.controller->AnimateButton(other, true);
     EXPECT_EQ(Light(), light + 1) << "no second pulse";
-    EXPECT_EQ(SoundingSources(), 1) << "no second sound";
+    EXPECT_EQ(ButtonSounds(), sounds + 1) << "no second sound";
     EXPECT_EQ(other.GetAnchoredPosition().y, -200.0f) << "no second animation";
 
     Seconds(0.12);
@@ -157,7 +164,7 @@ TEST_F(ButtonPress, APressWithoutTheCatcherLeavesEveryLaterPressUnanswered) {
     EXPECT_TRUE(game.controller->GetState().buttonAnimating);
 }
 
-class HapticsGate : public Support::GameFixture {};
+class HapticsGate : public Support::SceneFixture {};
 
 TEST_F(HapticsGate, PulsesPassOnlyWithVibrationOnAndSupported) {
     struct Case {

@@ -2,9 +2,11 @@
 // coin by coin (plain, doubled by a watched video, or the one coin of a reward of nothing), the close
 // at the last coin or at once after "Retry", and the next set-up that follows.
 
+#include "interface/RewardCoin.h"
+#include "interface/RewardedAdsButton.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/PoolManager.h"
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
@@ -15,7 +17,7 @@ using namespace Project::Scripts;
 
 namespace {
 
-class LevelOver : public Support::GameFixture {
+class LevelOver : public Support::SceneFixture {
 protected:
     GameController::State State() const { return game.controller->GetState(); }
     GameController& Controller() const { return *game.controller; }

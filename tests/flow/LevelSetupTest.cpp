@@ -3,7 +3,7 @@
 // rounds, the drag tutorial, and the panel past the last level with its reset.
 
 #include "platform/core/LogCapture.h"
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@ namespace {
 
 using Journal = std::vector<std::string>;
 
-class LevelSetup : public Support::GameFixture {
+class LevelSetup : public Support::SceneFixture {
 protected:
     GameController::State State() const { return game.controller->GetState(); }
     int Pulses() const { return static_cast<int>(haptics.Counters().Total()); }
@@ -60,7 +60,8 @@ TEST_F(LevelSetup, OnATutorialLevelTheDragPromptComesAfterTheJoystickWasSwitched
     EXPECT_EQ(spawns, (Journal{"Ball:joystick-on", "DragTut:joystick-on"}));
     EXPECT_FALSE(game.firstInteractionButton->IsActiveSelf()) << "no tap on the first round of a tutorial";
     EXPECT_EQ(game.player->GetState(), PlayerState::Idle);
-    EXPECT_EQ(game.opponent->GetState(), PlayerState::Idle);
+    // Free from its wait, the opponent already walks toward the bomb laid out.
+    EXPECT_EQ(game.opponent->GetState(), PlayerState::Moving);
     EXPECT_TRUE(game.player->explodeAreaTut->IsActiveSelf());
     EXPECT_TRUE(game.player->hitAreaTut->IsActiveSelf());
     EXPECT_TRUE(game.player->hitTheBombTut->IsActiveSelf());

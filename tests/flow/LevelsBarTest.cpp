@@ -1,6 +1,6 @@
 // The levels bar: its layout for each match of a group, the title, and the end-of-match animations.
 
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 
 #include <algorithm>
 #include <string>
@@ -12,7 +12,7 @@ using Platform::Vec3;
 
 namespace {
 
-class LevelsBar : public Support::GameFixture {
+class LevelsBar : public Support::SceneFixture {
 protected:
     // How many completed markers show, and that the others are hidden.
     int ShownMarkers() {

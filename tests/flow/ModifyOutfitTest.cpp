@@ -1,7 +1,9 @@
 // Dressing the characters: the opponent takes the level's outfit at every set-up, each half of the
 // court takes its character's colour, and the parts shown follow the outfit.
 
-#include "support/GameFixture.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "support/SceneFixture.h"
 
 #include <string>
 
@@ -10,7 +12,7 @@ using Platform::Vec3;
 
 namespace {
 
-class Dressing : public Support::GameFixture {
+class Dressing : public Support::SceneFixture {
 protected:
     std::shared_ptr<Platform::Material> Court(const char* name) {
         return engine.System<Platform::MaterialLibrary>().Load(name);

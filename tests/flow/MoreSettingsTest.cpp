@@ -5,7 +5,7 @@
 
 #include "flow/Constants.h"
 #include "platform/core/LogCapture.h"
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@ using Platform::LogLevel;
 
 namespace {
 
-class MoreSettingsRecord : public Support::GameFixture {
+class MoreSettingsRecord : public Support::SceneFixture {
 protected:
     const MoreSettings& More() const { return game.controller->GetMoreSettings(); }
 };

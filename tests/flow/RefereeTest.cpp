@@ -1,6 +1,6 @@
 // The referee: the pot and the round rule on whole matches, the round titles, and watching the bomb.
 
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@ using Platform::Vec3;
 
 namespace {
 
-class RefereeScoring : public Support::GameFixture {
+class RefereeScoring : public Support::SceneFixture {
 protected:
     struct Round {
         int pot; // racket strikes, the serve's included
@@ -148,24 +148,25 @@ TEST_F(RefereeScoring, ANewMatchStartsFromNothingOnANormalBoard) {
     }
 }
 
-class RefereeWatching : public Support::GameFixture {};
+class RefereeWatching : public Support::SceneFixture {};
 
 TEST_F(RefereeWatching, TurnsAboutTheVerticalTowardTheBombAndBackWhenToldToStop) {
     StartGame();
     Platform::Object& referee = game.referee->GetObject();
+    const Vec3 at = referee.GetPosition();
     Platform::Object& bomb = engine.GetScene().CreateObject("Bomb");
-    bomb.SetPosition({0.0f, 3.0f, 4.0f});
+    bomb.SetPosition(at + Vec3(-6.0f, 3.0f, 0.0f));
     game.referee->SetBallToFollow(bomb);
     Frames(1);
-    // The referee stands at (6, 0, 4): the bomb lies toward -x, at another height.
+    // Toward -x from where it stands, at another height: only the turn about the vertical counts.
     EXPECT_NEAR(glm::distance(referee.Forward(), Vec3(-1.0f, 0.0f, 0.0f)), 0.0f, 1e-4f);
 
-    bomb.SetPosition({6.0f, -2.0f, 10.0f});
+    bomb.SetPosition(at + Vec3(0.0f, -2.0f, 6.0f));
     Frames(1);
     EXPECT_NEAR(glm::distance(referee.Forward(), Vec3(0.0f, 0.0f, 1.0f)), 0.0f, 1e-4f);
 
     game.referee->StopFollowing();
-    bomb.SetPosition({0.0f, 0.0f, 0.0f});
+    bomb.SetPosition(at + Vec3(-3.0f, 0.0f, 0.0f));
     Seconds(0.3);
     EXPECT_NEAR(glm::angle(referee.GetLocalRotation()), 0.0f, 1e-4f);
 }
@@ -174,7 +175,7 @@ TEST_F(RefereeWatching, ABombThatIsGoneIsNoLongerWatched) {
     StartGame();
     Platform::Object& referee = game.referee->GetObject();
     Platform::Object& bomb = engine.GetScene().CreateObject("Bomb");
-    bomb.SetPosition({6.0f, 0.0f, -4.0f});
+    bomb.SetPosition(referee.GetPosition() + Vec3(0.0f, 0.0f, -8.0f));
     game.referee->SetBallToFollow(bomb);
     Frames(1);
     Platform::Quat watching = referee.GetRotation();

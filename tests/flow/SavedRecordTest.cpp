@@ -3,7 +3,7 @@
 
 #include "flow/Constants.h"
 #include "platform/core/LogCapture.h"
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 
 #include <map>
 #include <stdexcept>
@@ -17,7 +17,7 @@ namespace {
 
 using Entries = std::map<std::string, std::string>;
 
-class SavedRecord : public Support::GameFixture {
+class SavedRecord : public Support::SceneFixture {
 protected:
     Entries Stored() const {
         auto entries = store.Entries();

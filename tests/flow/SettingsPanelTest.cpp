@@ -6,10 +6,11 @@
 #include "platform/core/ObjectPool.h"
 #include "platform/core/PoolManager.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/Button.h"
 #include "scene/GameSceneFixture.h"
 #include "scene/GameSceneParts.h"
 #include "scene/PoolItems.h"
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 #include "support/VectorExpect.h"
 
 #include <string>
@@ -19,7 +20,7 @@ using Platform::Rgba8;
 
 namespace {
 
-class Settings : public Support::GameFixture {
+class Settings : public Support::SceneFixture {
 protected:
     GameController::State State() const { return game.controller->GetState(); }
     GameController& Controller() const { return *game.controller; }
@@ -106,13 +107,15 @@ TEST_F(Settings, TheNotesStandInForTogglesThatCannotBeUsed) {
         configure = [&](GameController& controller) {
             controller.gameHasSound = test.hasSound;
             controller.gameHasMusic = test.hasMusic;
-            // The fixture's panels start shown, so that what the redraw hides is seen hidden.
-            for (Platform::Object* object :
-                 {&controller.hud.vibrationButton->GetObject(), controller.hud.vibrationNotSupportedText,
-                  &controller.hud.musicButton->GetObject(), controller.hud.musicComingSoonText,
-                  &controller.hud.vibrationOnlyButton->GetObject(),
-                  controller.hud.vibrationOnlyNotSupportedText}) {
-                object->SetActive(!test.hasSound);
+            // Each starts the other way from where the redraw must leave it: one it forgets shows.
+            Platform::Object* widgets[] = {&controller.hud.vibrationButton->GetObject(),
+                                           controller.hud.vibrationNotSupportedText,
+                                           &controller.hud.musicButton->GetObject(),
+                                           controller.hud.musicComingSoonText,
+                                           &controller.hud.vibrationOnlyButton->GetObject(),
+                                           controller.hud.vibrationOnlyNotSupportedText};
+            for (size_t i = 0; i < std::size(widgets); ++i) {
+                widgets[i]->SetActive(!test.shown[i]);
             }
         };
         StartGame();

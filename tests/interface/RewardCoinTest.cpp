@@ -5,14 +5,14 @@
 
 #include "platform/core/ObjectPool.h"
 #include "platform/core/PoolManager.h"
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 #include "support/VectorExpect.h"
 
 using namespace Project::Scripts;
 
 namespace {
 
-class RewardCoinFlight : public Support::GameFixture {
+class RewardCoinFlight : public Support::SceneFixture {
 protected:
     Platform::ObjectPool& Coins() { return engine.Pools().Get("Particles"); }
 };

@@ -12,7 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "support/EngineFixture.h"
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 
 #include <stdexcept>
 
@@ -157,7 +157,7 @@ TEST_F(RewardedButton, TheOtherCallbacksChangeNothing) {
 }
 
 // The tap, with the game controller that presses the button.
-class RewardedTap : public Support::GameFixture {};
+class RewardedTap : public Support::SceneFixture {};
 
 TEST_F(RewardedTap, ATapGivesTwoLightPulsesAndAsksForTheVideoAFifthOfASecondLater) {
     SetStoreInt(Constants::VibrationOn, 0); // on

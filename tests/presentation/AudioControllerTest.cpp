@@ -1,15 +1,17 @@
 // The audio controller: effects on the first free source, random variants, the music and crowd
 // volumes from the music setting, the cheer, and one controller for the whole run.
 
-#include "support/GameFixture.h"
+#include "platform/audio/AudioClip.h"
+#include "support/SceneFixture.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace Project::Scripts;
 
 namespace {
 
-class AudioPlayback : public Support::GameFixture {
+class AudioPlayback : public Support::SceneFixture {
 protected:
     AudioController& Controller() { return *AudioController::Instance; }
     int Sounding() const {
@@ -38,6 +40,8 @@ TEST_F(AudioPlayback, WithSoundOffNoEffectPlaysAndNoVariantIsDrawn) {
 TEST_F(AudioPlayback, EffectsTakeTheFirstFreeSourceInOrderAndAreDroppedWhenAllAreBusy) {
     StartGame();
     Frames(1);
+    const int sources = static_cast<int>(game.sfxSources.size());
+    ASSERT_GE(sources, 3);
     Controller().PlayPopSound(1.6f);
     ASSERT_TRUE(game.sfxSources[0]->IsPlaying());
     EXPECT_FLOAT_EQ(game.sfxSources[0]->pitch, 1.6f);
@@ -47,12 +51,18 @@ TEST_F(AudioPlayback, EffectsTakeTheFirstFreeSourceInOrderAndAreDroppedWhenAllAr
     EXPECT_EQ(Sounding(), 3);
     EXPECT_FLOAT_EQ(game.sfxSources[2]->volume, 0.65f);
     EXPECT_FLOAT_EQ(game.sfxSources[2]->pitch, 1.0f);
+    for (int i = 3; i < sources; ++i) {
+        Controller().PlayJumpSound();
+    }
+    EXPECT_EQ(Sounding(), sources);
 
     Controller().PlayPopSound(0.5f);
     for (Platform::AudioSource* source : game.sfxSources) {
         EXPECT_NE(source->pitch, 0.5f) << "dropped, not queued: no source was touched";
     }
-    Seconds(0.6);
+    Seconds(std::max({Controller().popSfx->Length() / 1.6f, Controller().buttonSfx->Length(),
+                      Controller().jumpSfx->Length()}) +
+            0.1);
     EXPECT_EQ(Sounding(), 0) << "nothing was waiting to play";
     Controller().PlayPopSound(0.5f);
     EXPECT_FLOAT_EQ(game.sfxSources[0]->pitch, 0.5f) << "the first source is free again";

@@ -1,13 +1,15 @@
-// The crowd manager on a small game scene: a few rows of seats, real spectators from the "Generic"
-// pool, the audio controller and a game controller whose music is on.
+// The crowd manager of the game scene: its stands, its spectators from the "Generic" pool, the audio
+// controller and a game controller whose music is on.
 
 #include "presentation/VisitorController.h"
 
 #include "content/CharacterBody.h"
 #include "platform/core/ObjectPool.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "presentation/Visitor.h"
 #include "scene/PoolItems.h"
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 
 #include <algorithm>
 #include <set>
@@ -21,45 +23,13 @@ using Platform::Vec3;
 
 namespace {
 
-constexpr int RowSeats = 30; // per row; one row faces +z, the other runs along the court
-constexpr float KidSize = 0.6f;
-
-class Crowd : public Support::GameFixture {
+class Crowd : public Support::SceneFixture {
 protected:
     Crowd() {
-        configure = [this](GameController& controller) {
-            BuildCrowd(controller);
-        };
         StartGame();
         Frames(1); // the audio controller sets the crowd's volume on its first frame
-    }
-
-    void BuildCrowd(GameController& controller) {
-        auto& library = engine.System<Platform::MaterialLibrary>();
-        Platform::Object& crowdObject = Make("Crowd");
-        crowdObject.SetPosition({0.0f, 0.5f, 0.0f}); // spectators keep their seats' world places
-        crowd = &crowdObject.AddComponent<VisitorController>();
-        Platform::Object& farRow = Make("Far Row");
-        farRow.SetPosition({0.0f, 1.0f, -12.0f});
-        Platform::Object& sideRow = Make("Side Row");
-        sideRow.SetPosition({-8.0f, 1.0f, 0.0f});
-        sideRow.SetEulerAngles({0.0f, 90.0f, 0.0f});
-        for (Platform::Object* row : {&farRow, &sideRow}) {
-            for (int i = 0; i < RowSeats; ++i) {
-                Platform::Object& slot = Make(row->name + " Seat " + std::to_string(i), row);
-                slot.SetLocalPosition({0.85f * static_cast<float>(i) - 12.0f, 0.0f, 0.0f});
-                crowd->slots.push_back(&slot);
-            }
-        }
-        crowd->kidSize = KidSize;
-        crowd->pants = {library.Load("PantsNavy"), library.Load("PantsRed")};
-        crowd->skinTones = {library.Load("SkinLight"), library.Load("SkinDark"), library.Load("SkinTan")};
-        crowd->shoes = {library.Load("ShoesBlack")};
-        crowd->hats = {library.Load("HatBlue"), library.Load("HatYellow")};
-        controller.visitorController = crowd;
-        engine.Pools()
-            .Get(PoolItems::Generic)
-            .AddItem("Visitor", &PoolItems::BuildVisitor, static_cast<int>(crowd->slots.size()));
+        crowd = game.controller->visitorController;
+        kidSize = crowd->kidSize;
     }
 
     // The spectators in the stands, in the order they were seated.
@@ -86,6 +56,7 @@ protected:
     float CrowdVolume() const { return game.crowdSource->volume; }
 
     VisitorController* crowd = nullptr;
+    float kidSize = 1.0f;
 };
 
 struct AttendanceCase {
@@ -165,11 +136,10 @@ TEST_F(Crowd, SpectatorsSitOnTheirSeatsDressedForTheSideTheySupport) {
         const Platform::Object& slot = *crowd->slots[i];
         const Platform::Object& spectator = visitor.GetObject();
 
-        // Jittered along its row only.
+        // Jittered along its row only: the rows run along their seats' own x.
         const Vec3 offset = spectator.GetPosition() - slot.GetPosition();
-        const bool facingCourtEnd = i < static_cast<size_t>(RowSeats);
-        const float along = facingCourtEnd ? offset.x : offset.z;
-        const float across = facingCourtEnd ? offset.z : offset.x;
+        const float along = glm::dot(offset, slot.GetRotation() * Vec3(1.0f, 0.0f, 0.0f));
+        const float across = glm::dot(offset, slot.GetRotation() * Vec3(0.0f, 0.0f, 1.0f));
         EXPECT_LE(std::abs(along), VisitorController::SeatJitter + 1e-4f);
         EXPECT_NEAR(across, 0.0f, 1e-4f);
         EXPECT_NEAR(offset.y, 0.0f, 1e-4f);
@@ -194,7 +164,7 @@ TEST_F(Crowd, SpectatorsSitOnTheirSeatsDressedForTheSideTheySupport) {
         EXPECT_LE(visitor.eyes->speed, 1.15f);
 
         const Vec3 scale = spectator.GetLocalScale();
-        const bool kid = scale == visitor.BuiltScale() * KidSize;
+        const bool kid = scale == visitor.BuiltScale() * kidSize;
         EXPECT_TRUE(kid || scale == visitor.BuiltScale());
         kids += kid ? 1 : 0;
         hatted += visitor.hat->IsActiveSelf() ? 1 : 0;
@@ -237,7 +207,7 @@ TEST_F(Crowd, CleanUpReturnsEveryObjectOfTheGenericPoolAndRefillsReuseThem) {
         crowd->SpawnVisitors(5);
         for (const Visitor* visitor : Seated()) {
             const Vec3 scale = visitor->GetObject().GetLocalScale();
-            EXPECT_TRUE(scale == visitor->BuiltScale() || scale == visitor->BuiltScale() * KidSize)
+            EXPECT_TRUE(scale == visitor->BuiltScale() || scale == visitor->BuiltScale() * kidSize)
                 << "a child once is not shrunk again, nor left small as a grown-up";
         }
     }
