@@ -137,9 +137,7 @@ void CharacterCore::ServeAnimationFinished() {
 
 void CharacterCore::Swing() {
     _myState = PlayerState::Hit;
-    if (visitorController != nullptr) {
-        visitorController->Cheer(side.player);
-    }
+    visitorController->Cheer(side.player);
     if (_theBall != nullptr) {
         _theBall->SlowDown();
     }

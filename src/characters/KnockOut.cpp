@@ -68,15 +68,11 @@ void KnockOut::Strike(CharacterCore& character, CharacterCore& rival) {
     if (character._dodgeEffect != nullptr && character._dodgeEffect->GetObject().IsActiveInHierarchy()) {
         character._dodgeEffect->KillBeforeTime();
     }
-    if (auto* constraint = character.Root().GetComponent<Platform::TouchConstraint>()) {
-        constraint->SetEnabled(false);
-    }
+    character.Root().GetComponent<Platform::TouchConstraint>()->SetEnabled(false);
     const bool player = character.side.player;
     character._jumpEndPos =
         DrawJumpEnd(character.GetEngine().random, character.side.flightMinZ, character.side.flightMaxZ);
-    if (character.theCameraController != nullptr) {
-        character.theCameraController->SlowMoExplosion(player, character._jumpEndPos);
-    }
+    character.theCameraController->SlowMoExplosion(player, character._jumpEndPos);
     if (player) {
         // The opponent is left as it is: it goes on targeting and walking.
         character.SetStateGameOver();
@@ -106,10 +102,8 @@ void KnockOut::Explode(CharacterCore& character) {
         character._exploded = true;
     }
     // The side that was not struck cheers.
-    if (VisitorController* crowd = character.visitorController) {
-        crowd->Cheer(!player);
-        crowd->Disbelief(player);
-    }
+    character.visitorController->Cheer(!player);
+    character.visitorController->Disbelief(player);
     character.myAnimator->SetBool(CharacterCore::MovingHash, false);
     character.referee->StopFollowing();
     character.topWall->SetEnabled(false);
@@ -127,9 +121,7 @@ void KnockOut::Explode(CharacterCore& character) {
 
 void KnockOut::RacketJump(CharacterCore& character) {
     character._hasDoneGameOverJump = true;
-    if (character.myRacket != nullptr) {
-        character.myRacket->RacketJump(character.Root().GetParent(), character.racketHand);
-    }
+    character.myRacket->RacketJump(character.Root().GetParent(), character.racketHand);
     character.GetEngine().Calls().Schedule(character.Ops().landingOverdue, LandingTimeout);
 }
 
@@ -164,16 +156,11 @@ void KnockOut::GetUp(CharacterCore& character) {
 }
 
 void KnockOut::RestoreRacket(CharacterCore& character) {
-    if (character.myRacket != nullptr) {
-        character.GetEngine().Tweens().Scale(character.myRacket->GetObject(), CharacterCore::RacketScale,
-                                             RagdollBlendTime);
-    }
+    character.GetEngine().Tweens().Scale(character.myRacket->GetObject(), CharacterCore::RacketScale,
+                                         RagdollBlendTime);
 }
 
 void KnockOut::BreakFloor(CharacterCore& character) {
-    if (!character.brokenFloorTemplate) {
-        return;
-    }
     Object& root = character.Root();
     const Vec3 at = root.GetPosition();
     // Out of the pool where a new one is meant (see PooledDebris); it goes back when its tiles
@@ -212,18 +199,14 @@ void KnockOut::Reset(CharacterCore& character, bool getUp) {
     // The full reset of a level set-up. A match that ended with this character down never reached
     // the NextRound that bounds its walk again.
     Object& root = character.Root();
-    if (auto* rootConstraint = root.GetComponent<Platform::TouchConstraint>()) {
-        rootConstraint->SetEnabled(true);
-    }
+    root.GetComponent<Platform::TouchConstraint>()->SetEnabled(true);
     character.modifyOutfit->SetOutfit(false);
     character._getUpForVictory = false;
     character.myRagdoll->SetMode(Platform::RagdollMode::Kinematic);
     character.myRagdoll->mappingWeight = 0.0f;
     const Vec3 standing = character.GetObject().GetPosition();
     root.SetPosition({standing.x, 0.0f, standing.z});
-    if (character.myRacket != nullptr) {
-        character.myRacket->GetObject().SetLocalScale(Vec3(CharacterCore::RacketScale));
-    }
+    character.myRacket->GetObject().SetLocalScale(Vec3(CharacterCore::RacketScale));
     character.GetEngine().Calls().Schedule(character.Ops().resetRagdoll, RagdollResetDelay);
     // Waits in Serve, unable to walk, until a serve starts.
     character._myState = PlayerState::Serve;

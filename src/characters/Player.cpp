@@ -227,9 +227,7 @@ void Player::LevelCompleted() {
     } else {
         MoveToCenter();
     }
-    if (core.theCameraController != nullptr) {
-        core.theCameraController->OverAnim(false);
-    }
+    core.theCameraController->OverAnim(false);
 }
 
 void Player::LevelFailed() {
@@ -240,9 +238,7 @@ void Player::LevelFailed() {
     if (!core._exploded) {
         MoveToCenter();
     }
-    if (core.theCameraController != nullptr) {
-        core.theCameraController->OverAnim(core._exploded);
-    }
+    core.theCameraController->OverAnim(core._exploded);
 }
 
 void Player::MoveToCenter() {

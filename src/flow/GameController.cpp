@@ -286,10 +286,7 @@ void GameController::SetupLevel() {
         OpenAllLevelsCompletedUi();
         return;
     }
-    // The flow's small test scenes have no camera director and no crowd.
-    if (theCameraController != nullptr) {
-        theCameraController->ResetCamera();
-    }
+    theCameraController->ResetCamera();
     LevelsBarTween(CurrentLevel().index);
     Invoke<&GameController::DisableJoystick>(ServePrompt.spawnDelay);
     Invoke<&GameController::SpawnVisitors>(ServePrompt.spawnDelay);
@@ -341,10 +338,8 @@ int32_t GameController::GetLevel() const {
 }
 
 void GameController::SpawnVisitors() {
-    if (visitorController != nullptr) {
-        // The index of the level set up: a debug level change may have moved _level since.
-        visitorController->SpawnVisitors(_currentLevelIndex);
-    }
+    // The index of the level set up: a debug level change may have moved _level since.
+    visitorController->SpawnVisitors(_currentLevelIndex);
 }
 
 void GameController::SpawnTutHand() {
