@@ -173,9 +173,7 @@ void CharacterCore::Dodge() {
         return;
     }
     _canSpawnDodgeText = false;
-    if (GameController::Instance != nullptr) {
-        GameController::Instance->MediumVibration();
-    }
+    GameController::Instance->MediumVibration();
     _dodgeEffect = SpawnTextEffect(side.dodgeWord);
     GetEngine().Calls().Schedule(Ops().canSpawnDodgeText, DodgeTextRearm);
 }

@@ -180,9 +180,7 @@ public:
     template <class Character>
     void Create() {
         LoadMaterials();
-        if (myAnimator != nullptr) {
-            myAnimator->SetEventReceiver(static_cast<Character&>(_self), Events<Character>);
-        }
+        myAnimator->SetEventReceiver(static_cast<Character&>(_self), Events<Character>);
     }
     void LoadMaterials();
     // The character object stays on its root's origin; the root does the moving.

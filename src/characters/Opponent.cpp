@@ -73,11 +73,10 @@ void Opponent::OnFrame() {
 }
 
 void Opponent::OnFixedStep() {
-    // A bare component outside the scene (as the indicator's own checks build it) has nothing to walk.
-    Platform::Animator* animator = core.myAnimator;
-    if (core.Busy() || animator == nullptr || core.moveParticle == nullptr) {
+    if (core.Busy()) {
         return;
     }
+    Platform::Animator& animator = *core.myAnimator;
     Object& root = core.Root();
     const Vec3 position = root.GetPosition();
     const Vec3 toTarget = _target - position;
@@ -90,12 +89,12 @@ void Opponent::OnFixedStep() {
         return;
     }
     _moving = true;
-    animator->SetBool(CharacterCore::RightHash, _target.x < root.GetLocalPosition().x);
+    animator.SetBool(CharacterCore::RightHash, _target.x < root.GetLocalPosition().x);
     // A fixed step per physics step, not scaled by its duration.
     root.SetPosition(distance <= _speed ? _target : position + toTarget * (_speed / distance));
     if (core._myState == PlayerState::Idle) {
         core._myState = PlayerState::Moving;
-        animator->SetBool(CharacterCore::MovingHash, true);
+        animator.SetBool(CharacterCore::MovingHash, true);
         if (!core.moveParticle->IsPlaying()) {
             core.moveParticle->Play();
         }
@@ -141,10 +140,7 @@ void Opponent::HitAnimFinished() {
 }
 
 void Opponent::Dodged() {
-    // A bare component outside the scene (as the indicator's own checks build it) has no word to show.
-    if (core.myAnimator != nullptr) {
-        core.Dodge();
-    }
+    core.Dodge();
 }
 
 void Opponent::StopMoveParticles() {

@@ -29,11 +29,6 @@ constexpr float ConfettiDelay = 0.2f;
 constexpr float WalkThreshold = 1e-10f; // squared joystick length that starts a walk
 const Vec3 TutorialBallAt{0.0f, 1.15f, 4.5f};
 
-// One not wired into a scene (no animator, no game controller) has nothing to act with.
-bool Wired(const CharacterCore& core) {
-    return core.myAnimator != nullptr && GameController::Instance != nullptr;
-}
-
 } // namespace
 
 void Player::OnCreate() {
@@ -45,10 +40,8 @@ void Player::OnFrame() {
     if (core._myState == PlayerState::Serve || core._myState == PlayerState::Hit) {
         return;
     }
-    if (Platform::Joystick* joystick =
-            GameController::Instance ? GameController::Instance->joystick : nullptr) {
-        _movePosition = Vec3(joystick->Horizontal(), 0.0f, joystick->Vertical());
-    }
+    const Platform::Joystick& joystick = *GameController::Instance->joystick;
+    _movePosition = Vec3(joystick.Horizontal(), 0.0f, joystick.Vertical());
 }
 
 void Player::OnFixedStep() {
@@ -122,7 +115,7 @@ void Player::ServeAnimationFinished() {
 
 void Player::HitBall() {
     // Reported every frame the bomb is in reach: the state makes one swing of a run.
-    if (!Wired(core) || core.BallPaused() || core.Busy()) {
+    if (core.BallPaused() || core.Busy()) {
         return;
     }
     core.Swing();
@@ -146,9 +139,7 @@ void Player::HitAnimFinished() {
 }
 
 void Player::Dodged() {
-    if (Wired(core)) {
-        core.Dodge();
-    }
+    core.Dodge();
 }
 
 void Player::SetIdle() {

@@ -2,15 +2,13 @@
 
 #include "ball/Indicator.h"
 
-#include "assets/NamedMaterials.h"
 #include "characters/Opponent.h"
 #include "characters/Player.h"
 #include "content/GameLayers.h"
 #include "platform/core/Object.h"
-#include "platform/graphics/MaterialLibrary.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
-#include "support/EngineFixture.h"
+#include "support/SceneFixture.h"
 
 #include <array>
 
@@ -54,23 +52,21 @@ Vec3 PointOf(const Ray& ray, Vec3 origin, bool forPlayer) {
     return {origin.x + ray.sideways, origin.y, origin.z + forward};
 }
 
-class IndicatorTest : public Support::EngineFixture {
+class IndicatorTest : public Support::SceneFixture {
 protected:
-    IndicatorTest() {
-        Project::Scripts::NamedMaterials::Register(engine.System<Platform::MaterialLibrary>());
-    }
+    IndicatorTest() { StartGame(); }
 
-    // A root with the character and the indicator beneath it, as the scene builds them.
+    // A root of its own with an indicator beneath it, as the scene builds them, serving the scene's
+    // character of that side: the rays start from this root alone.
     Indicator& MakeCharacter(bool forPlayer, Vec3 at) {
         Object& root = Make(forPlayer ? "Player Root" : "Opponent Root");
         root.SetPosition(at);
-        Object& character = Make(forPlayer ? "Player" : "Opponent", &root);
         auto& indicator = Make("Indicator", &root).AddComponent<Indicator>();
         indicator.raycastMask = GameLayers::IndicatorRaycastMask;
         if (forPlayer) {
-            indicator._player = &character.AddComponent<Project::Scripts::Player>();
+            indicator._player = game.player;
         } else {
-            indicator._opponent = &character.AddComponent<Project::Scripts::Opponent>();
+            indicator._opponent = game.opponent;
         }
         return indicator;
     }
