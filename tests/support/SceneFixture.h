@@ -1,12 +1,12 @@
 #pragma once
-// The game's own scene, built headless by the same builder `play` and `simulate` use, with a few
-// overrides a test sets before StartGame(): the levels (three plain ones unless told), the player's
-// look, the controller's scene fields (`configure`, run before any creation hook). Behind it: a store
-// in memory seen through a journal of writes, recording haptics and the recording ads double, and the
-// autopilot off as the game starts.
+// The game's own scene, built headless by the builder `play` and `simulate` use, with the few overrides
+// a test sets before StartGame(): the levels (three plain ones unless told), the player's look and the
+// controller's scene fields (`configure`, run before any creation hook). Behind it: the engine seeded
+// as EngineFixture seeds it, a store in memory seen through a journal of writes, recording haptics and
+// the recording ads double; the autopilot stays off unless a test turns it on.
 //
-// The scene is registered under its own name, so a reload builds it afresh and `game` then holds the
-// new objects.
+// The scene is registered under its own name, so a reload builds it afresh and `game` and `parts`
+// then hold the new objects.
 
 #include "assets/NamedMaterials.h"
 #include "characters/Opponent.h"
