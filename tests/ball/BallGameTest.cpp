@@ -1,7 +1,6 @@
 // The bomb's calls out to the game controller (current ball, haptics) and the audio controller.
 
 #include "ball/Ball.h"
-#include "platform/effects/ParticleSystem.h"
 #include "platform/effects/TrailRenderer.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
@@ -16,16 +15,6 @@ class BallGame : public Support::SceneFixture {
 protected:
     void Start() {
         StartGame();
-        game.audio->racketHitSfx = &EffectClip();
-        for (const char* item : {"Dirt", "HitParticle", "Explosion"}) {
-            engine.Pools()
-                .Get("Particles")
-                .AddItem(item, [item](Platform::Scene& scene, Platform::Object& parent) -> Platform::Object& {
-                    Platform::Object& effect = scene.CreateObject(item, &parent);
-                    effect.AddComponent<Platform::ParticleSystem>();
-                    return effect;
-                });
-        }
         Seconds(0.5);
     }
     Ball& MakeBall() {

@@ -3,6 +3,7 @@
 
 #include "ball/Spine.h"
 
+#include "platform/audio/AudioClip.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "support/SceneFixture.h"

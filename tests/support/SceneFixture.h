@@ -16,7 +16,6 @@
 #include "flow/GameController.h"
 #include "flow/ModifyOutfit.h"
 #include "flow/Referee.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/PoolManager.h"
@@ -188,12 +187,6 @@ protected:
     }
 
     void SetStoreInt(std::string_view key, int32_t value) { store.SaveInt(key, value); }
-
-    // Half a second of sound; it outlives every engine, as the game's sound bank does.
-    static const Platform::AudioClip& EffectClip() {
-        static const Platform::AudioClip clip("effect", std::vector<float>(22050, 0.25f));
-        return clip;
-    }
 
     JournalStore store;
     Platform::RecordingHaptics haptics;
