@@ -31,9 +31,7 @@ TEST_F(SavedRecord, FirstStartWritesEveryKeyWithItsValueWhenMissing) {
         SCOPED_TRACE(hasMusic ? "a game with music" : "a game without music");
         store.DeleteAll();
         store.writes.clear();
-        configure = [hasMusic](GameController& controller) {
-            controller.gameHasMusic = hasMusic;
-        };
+        settings.gameHasMusic = hasMusic;
         StartGame();
 
         const std::string musicOn = hasMusic ? "0" : "1";
@@ -85,10 +83,8 @@ TEST_F(SavedRecord, ResetModesAreAppliedBeforeLoading) {
         SetStoreInt(Constants::Level, 4);
         store.SaveText(Constants::Currency, "250");
         SetStoreInt(Constants::SoundOn, 1);
-        configure = [&test](GameController& controller) {
-            controller.resetMode = test.mode;
-            controller.debugLevel = test.debugLevel;
-        };
+        settings.resetMode = test.mode;
+        settings.debugLevel = test.debugLevel;
         StartGame();
 
         EXPECT_EQ(game.controller->GetLevel(), test.expectedLevel);
@@ -103,9 +99,7 @@ TEST_F(SavedRecord, ResetModesAreAppliedBeforeLoading) {
 TEST_F(SavedRecord, AResetModeOutsideItsValuesStopsBeforeAnythingIsReadOrWritten) {
     SetStoreInt(Constants::Level, 1);
     store.writes.clear();
-    configure = [](GameController& controller) {
-        controller.resetMode = static_cast<DataResetMode>(3);
-    };
+    settings.resetMode = static_cast<DataResetMode>(3);
     EXPECT_THROW(StartGame(), std::out_of_range);
     EXPECT_TRUE(store.writes.empty());
     EXPECT_EQ(Stored(), (Entries{{"LEVEL", "1"}}));

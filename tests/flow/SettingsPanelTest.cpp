@@ -104,9 +104,9 @@ TEST_F(Settings, TheNotesStandInForTogglesThatCannotBeUsed) {
                {false, false, false, false, false, true}}}) {
         SCOPED_TRACE(test.name);
         SetStoreInt(Constants::DeviceSupportsVibration, test.supported ? 0 : 1);
+        settings.gameHasSound = test.hasSound;
+        settings.gameHasMusic = test.hasMusic;
         configure = [&](GameController& controller) {
-            controller.gameHasSound = test.hasSound;
-            controller.gameHasMusic = test.hasMusic;
             // Each starts the other way from where the redraw must leave it: one it forgets shows.
             Platform::Object* widgets[] = {&controller.hud.vibrationButton->GetObject(),
                                            controller.hud.vibrationNotSupportedText,
@@ -137,9 +137,7 @@ TEST_F(Settings, TheNotesStandInForTogglesThatCannotBeUsed) {
 }
 
 TEST_F(Settings, WithoutSoundTheButtonOpensTheVibrationOnlyPanel) {
-    configure = [](GameController& controller) {
-        controller.gameHasSound = false;
-    };
+    settings.gameHasSound = false;
     StartWith(true, true, true);
     OpenSettings();
     EXPECT_TRUE(Controller().hud.settingsVibrationOnlyPanel->GetObject().IsActiveSelf());
