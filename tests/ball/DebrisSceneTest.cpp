@@ -31,7 +31,7 @@ using namespace Project::Scripts;
 class DebrisScene : public ContentTest::GameSceneFixture {
 protected:
     DebrisScene() {
-        store->SaveInt(Constants::Level, 3); // past the tutorial, which hands out its own bomb
+        store.SaveInt(Constants::Level, 3); // past the tutorial, which hands out its own bomb
         BuildScene();
         Frames(1);
     }

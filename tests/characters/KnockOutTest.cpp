@@ -71,7 +71,7 @@ TEST(KnockOutFlight, EndsOverAWholeXFromMinusTwoToOneNeverTwo) {
 class KnockOutScene : public ContentTest::GameSceneFixture {
 protected:
     KnockOutScene() {
-        store->SaveInt(Constants::Level, 3); // past the tutorial, which hands out its own bomb
+        store.SaveInt(Constants::Level, 3); // past the tutorial, which hands out its own bomb
         BuildScene();
         player = parts.player.character->GetComponent<Player>();
         opponent = parts.opponent.character->GetComponent<Opponent>();

@@ -50,7 +50,7 @@ std::optional<uint64_t> SeedDrawing(int32_t r) {
 class OpponentRally : public ContentTest::GameSceneFixture {
 protected:
     OpponentRally() {
-        store->SaveInt(Constants::Level, 3); // past the tutorial, which hands out its own bomb
+        store.SaveInt(Constants::Level, 3); // past the tutorial, which hands out its own bomb
         BuildScene();
         opponent = parts.opponent.character->GetComponent<Opponent>();
         // Out of the set-up's wait for a serve, into play.
