@@ -24,7 +24,6 @@
 #include "platform/services/JoystickRegistry.h"
 #include "platform/services/RecordingHaptics.h"
 #include "platform/services/RecordingRewardedAds.h"
-#include "platform/services/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -34,6 +33,8 @@
 #include "scene/GameSceneParts.h"
 #include "scene/PoolItems.h"
 #include "support/EngineFixture.h"
+#include "support/JournalStore.h"
+#include "support/SpawnProbe.h"
 
 #include <functional>
 #include <memory>
@@ -41,52 +42,6 @@
 #include <vector>
 
 namespace Support {
-
-// The store under test, with a journal of every key written, in order.
-class JournalStore final : public Platform::ISaveStore {
-public:
-    JournalStore() : _store(Platform::SaveStore::OpenInMemory()) {}
-
-    bool HasKey(std::string_view key) const override { return _store->HasKey(key); }
-    void SaveInt(std::string_view key, int32_t value) override {
-        writes.emplace_back(key);
-        _store->SaveInt(key, value);
-    }
-    void SaveText(std::string_view key, std::string_view value) override {
-        writes.emplace_back(key);
-        _store->SaveText(key, value);
-    }
-    int32_t LoadInt(std::string_view key, int32_t fallback = 0) const override {
-        return _store->LoadInt(key, fallback);
-    }
-    std::string LoadText(std::string_view key, std::string_view fallback = "") const override {
-        return _store->LoadText(key, fallback);
-    }
-    void DeleteAll() override {
-        writes.emplace_back("<erase>");
-        _store->DeleteAll();
-    }
-    std::vector<std::pair<std::string, std::string>> Entries() const override { return _store->Entries(); }
-
-    std::vector<std::string> writes;
-
-private:
-    std::unique_ptr<Platform::SaveStore> _store;
-};
-
-// Notes, when its pooled object comes out, its name and whether the joystick was on at that moment.
-class SpawnProbe final : public Platform::Component {
-public:
-    SpawnProbe(std::vector<std::string>& journal, Platform::Joystick& joystick)
-        : _journal(&journal), _joystick(&joystick) {}
-    void OnEnable() override {
-        _journal->push_back(GetObject().name + (_joystick->IsEnabled() ? ":joystick-on" : ":joystick-off"));
-    }
-
-private:
-    std::vector<std::string>* _journal;
-    Platform::Joystick* _joystick;
-};
 
 // What a test reaches of the scene now loaded, by the names the tests use.
 struct GameObjects {
