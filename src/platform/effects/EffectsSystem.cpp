@@ -48,15 +48,27 @@ void EffectsSystem::Remove(TrailRenderer& trail) {
     _trails.pop_back();
 }
 
+void EffectsSystem::SetViewed(bool viewed) {
+    if (viewed && !_viewed) {
+        for (TrailRenderer* trail : _trails) {
+            trail->Clear();
+        }
+    }
+    _viewed = viewed;
+}
+
 void EffectsSystem::OnAnimate(float deltaTime) {
     for (ParticleSystem* system : _particleSystems) {
         if (system->IsActiveAndEnabled()) {
             system->Advance(deltaTime);
         }
     }
-    for (TrailRenderer* trail : _trails) {
-        if (trail->IsActiveAndEnabled()) {
-            trail->Advance(deltaTime);
+    // Nothing in the game reads a trail: only a picture needs its points.
+    if (_viewed) {
+        for (TrailRenderer* trail : _trails) {
+            if (trail->IsActiveAndEnabled()) {
+                trail->Advance(deltaTime);
+            }
         }
     }
     // Asked after the whole pass, so a parent sees its children's final state of this frame.
