@@ -58,8 +58,10 @@ void EffectsSystem::SetViewed(bool viewed) {
 }
 
 void EffectsSystem::OnAnimate(float deltaTime) {
+    // Most systems sit idle in their pools; asked first, their own state keeps the walk short. An
+    // idle system's frame would have changed nothing the game or a picture reads.
     for (ParticleSystem* system : _particleSystems) {
-        if (system->IsActiveAndEnabled()) {
+        if (system->IsPlaying() && system->IsActiveAndEnabled()) {
             system->Advance(deltaTime);
         }
     }
@@ -73,7 +75,7 @@ void EffectsSystem::OnAnimate(float deltaTime) {
     }
     // Asked after the whole pass, so a parent sees its children's final state of this frame.
     for (ParticleSystem* system : _particleSystems) {
-        if (system->IsActiveAndEnabled() && system->WantsNotice()) {
+        if (system->WantsNotice() && system->IsActiveAndEnabled()) {
             system->_noticePending = false;
             _notices.push_back({system, system->_playSerial});
         }
