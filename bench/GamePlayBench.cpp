@@ -138,41 +138,74 @@ void BM_SimulateSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulateSpeed)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The same over every core: `simulate`'s worker processes, each match a fresh game of its own, three
-// matches a core. Beside it, the game time over the time the workers spent playing: one core's speed
-// while the others are busy too.
-void BM_SimulateSpeedAllCores(benchmark::State& state) {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<SimulationPool::Run> runs;
-    for (int i = 1; i <= 3 * cores; ++i) {
-        runs.push_back(
-            {{{i, 0.8f, SimulationPool::MatchSeed(1, static_cast<uint64_t>(i)), i - 1, Difficulty}}, 0});
-    }
+// The same over every core: `simulate`'s worker processes, each match a fresh game of its own, ten
+// matches a core (a designer's run is hundreds; fewer would measure the last match's tail). The
+// figure is the aggregate factor; beside it `one_core`, the same kind of matches played one after
+// another in this process (the first core's worth of the plans), `per_worker`, the game time over
+// the time the workers spent playing (one core's speed while the others are busy too), and
+// `scaling`, the aggregate over the one-core figure. The target is 3000x on 15 cores, 200x a core
+// on another count.
+constexpr double AllCoresTarget = 3000.0;
+constexpr int AllCoresTargetCores = 15;
+constexpr int MatchesPerCore = 10;
+
+struct PoolFigures {
     double game = 0.0;
     double busy = 0.0;
     double wall = 0.0;
+    std::string error; // empty when every match was played
+};
+
+PoolFigures PlayPool(const std::vector<SimulationPool::Run>& runs, int jobs) {
+    PoolFigures figures;
+    std::string stuck;
+    const Clock::time_point start = Clock::now();
+    const std::string failed =
+        SimulationPool::Play(runs, jobs, {}, [&](size_t, size_t, const SimulationPool::Played& played) {
+            if (played.match.stuck) {
+                stuck = played.match.stuckReason;
+                return false;
+            }
+            figures.game += played.gameSeconds;
+            figures.busy += played.wallSeconds;
+            return true;
+        });
+    figures.wall = Seconds(Clock::now() - start);
+    figures.error = !failed.empty() ? failed : stuck.empty() ? std::string() : "stuck: " + stuck;
+    return figures;
+}
+
+void BM_SimulateSpeedAllCores(benchmark::State& state) {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<SimulationPool::Run> runs;
+    for (int i = 1; i <= MatchesPerCore * cores; ++i) {
+        runs.push_back(
+            {{{i, 0.8f, SimulationPool::MatchSeed(1, static_cast<uint64_t>(i)), i - 1, Difficulty}}, 0});
+    }
+    const std::vector<SimulationPool::Run> sample(runs.begin(), runs.begin() + MatchesPerCore);
+    PoolFigures all;
+    PoolFigures one;
     for (auto _ : state) {
-        std::string stuck;
-        const Clock::time_point start = Clock::now();
-        const std::string failed =
-            SimulationPool::Play(runs, cores, {}, [&](size_t, size_t, const SimulationPool::Played& played) {
-                if (played.match.stuck) {
-                    stuck = played.match.stuckReason;
-                    return false;
-                }
-                game += played.gameSeconds;
-                busy += played.wallSeconds;
-                return true;
-            });
-        wall += Seconds(Clock::now() - start);
-        if (!failed.empty() || !stuck.empty()) {
-            state.SkipWithError((failed.empty() ? "stuck: " + stuck : failed).c_str());
+        state.PauseTiming();
+        one = PlayPool(sample, 1);
+        state.ResumeTiming();
+        all = PlayPool(runs, cores);
+        if (!one.error.empty() || !all.error.empty()) {
+            state.SkipWithError((one.error.empty() ? all.error : one.error).c_str());
             return;
         }
     }
+    const double aggregate = all.game / all.wall;
+    const double oneCore = one.game / one.wall;
     state.counters["workers"] = cores;
-    state.counters["per_worker"] = busy > 0.0 ? game / busy : 0.0;
-    Report(state, game / wall, 3000.0, "game s per wall s, all cores", Goal::AtLeast);
+    state.counters["one_core"] = oneCore;
+    state.counters["per_worker"] = all.busy > 0.0 ? all.game / all.busy : 0.0;
+    state.counters["scaling"] = aggregate / oneCore;
+    const double target = AllCoresTarget * cores / AllCoresTargetCores;
+    Report(state, aggregate, target,
+           cores == AllCoresTargetCores ? "game s per wall s, all cores"
+                                        : "game s per wall s, all cores (3000 on 15)",
+           Goal::AtLeast);
 }
 BENCHMARK(BM_SimulateSpeedAllCores)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include "platform/app/HeadlessLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/effects/EffectsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/ISaveStore.h"
 #include "platform/ui/Button.h"
@@ -68,6 +69,7 @@ Simulation::Opened Simulation::Open(const Settings& settings) {
     }
     // Nobody watches: what only shows need not move.
     simulation->_session->GetEngine().System<Platform::AnimationSystem>().SetViewed(false);
+    simulation->_session->GetEngine().System<Platform::EffectsSystem>().SetViewed(false);
     simulation->_session->GetEngine().System<Platform::PhysicsWorld>().SetDebugLinesKept(false);
     auto& autopilot = simulation->_session->GetEngine().System<Autopilot>();
     autopilot.SetSkill(settings.skill);

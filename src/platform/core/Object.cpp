@@ -1,6 +1,7 @@
 #include "platform/core/Object.h"
 
 #include "platform/core/Assert.h"
+#include "platform/core/ChangeWatch.h"
 #include "platform/core/Scene.h"
 #include "platform/core/StepMotion.h"
 
@@ -161,8 +162,15 @@ bool Object::IsChildOf(const Object& ancestor) const {
 
 void Object::InvalidateSubtree() {
     _clean = 0;
+    ListWatches();
     for (Object* child : _children) {
         child->Invalidate();
+    }
+}
+
+void Object::ListAllWatches() {
+    for (ChangeWatch* watch = _watches; watch; watch = watch->_next) {
+        watch->List();
     }
 }
 

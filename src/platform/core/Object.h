@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/ObjectLayer.h"
 #include "platform/core/ObjectRef.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 namespace Platform {
 
+class ChangeWatch;
 class Engine;
 class Scene;
 
@@ -25,7 +27,7 @@ public:
 
     std::string name;
     std::string tag;
-    int layer = 0; // 0..31, for ray-cast masks
+    ObjectLayer layer{*this}; // 0..31, for ray-cast masks
 
     ObjectRef GetRef() const { return _ref; }
     Scene& GetScene() const { return *_scene; }
@@ -151,6 +153,8 @@ public:
     const std::vector<Object*>& Children() const { return _children; }
 
 private:
+    friend class ChangeWatch;
+    friend class ObjectLayer;
     friend class Scene;
     friend class StepMotion;
     Object(Scene& scene, std::string objectName);
@@ -170,12 +174,19 @@ private:
         }
     }
     void InvalidateSubtree();
+    void ListWatches() {
+        if (_watches) {
+            ListAllWatches();
+        }
+    }
+    void ListAllWatches();
 
     Scene* _scene;
     ObjectRef _ref;
     Object* _parent = nullptr;
     std::vector<Object*> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    ChangeWatch* _watches = nullptr; // told of every change to the world pose, scale or layer
     Vec3 _localPosition{0.0f};
     Quat _localRotation = QuatIdentity();
     Vec3 _localScale{1.0f};

@@ -218,9 +218,9 @@ void Scene::NotifyActivity(Component& component) {
         return;
     }
     component._enabledNotified = wanted;
-    // Only a component coming awake can start one that waits for its first frame; whatever only
-    // went to sleep, or changed nothing, leaves the waiting ones unwalked.
-    if (wanted) {
+    // Only a component that waits for its first frame, coming awake, can start; whatever only went
+    // to sleep, had started already, or changed nothing leaves the waiting ones unwalked.
+    if (wanted && !component._started) {
         ++_activityEpoch;
     }
     if (wanted && component._sequence != 0) {

@@ -48,20 +48,34 @@ void EffectsSystem::Remove(TrailRenderer& trail) {
     _trails.pop_back();
 }
 
+void EffectsSystem::SetViewed(bool viewed) {
+    if (viewed && !_viewed) {
+        for (TrailRenderer* trail : _trails) {
+            trail->Clear();
+        }
+    }
+    _viewed = viewed;
+}
+
 void EffectsSystem::OnAnimate(float deltaTime) {
+    // Most systems sit idle in their pools; asked first, their own state keeps the walk short. An
+    // idle system's frame would have changed nothing the game or a picture reads.
     for (ParticleSystem* system : _particleSystems) {
-        if (system->IsActiveAndEnabled()) {
+        if (system->IsPlaying() && system->IsActiveAndEnabled()) {
             system->Advance(deltaTime);
         }
     }
-    for (TrailRenderer* trail : _trails) {
-        if (trail->IsActiveAndEnabled()) {
-            trail->Advance(deltaTime);
+    // Nothing in the game reads a trail: only a picture needs its points.
+    if (_viewed) {
+        for (TrailRenderer* trail : _trails) {
+            if (trail->IsActiveAndEnabled()) {
+                trail->Advance(deltaTime);
+            }
         }
     }
     // Asked after the whole pass, so a parent sees its children's final state of this frame.
     for (ParticleSystem* system : _particleSystems) {
-        if (system->IsActiveAndEnabled() && system->WantsNotice()) {
+        if (system->WantsNotice() && system->IsActiveAndEnabled()) {
             system->_noticePending = false;
             _notices.push_back({system, system->_playSerial});
         }

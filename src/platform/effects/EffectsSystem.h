@@ -3,6 +3,10 @@
 // time, then hands out the stop notices of the systems that finished: game code (a pooled effect
 // returning itself) never runs inside the simulation pass. Made by the first effect component
 // through Engine::System; the renderer finds it with Engine::FindSystem.
+//
+// Unviewed (a headless run), what only a picture shows stands still: particles are born, age and
+// die as ever, drawing the same numbers, so every stop notice comes on the same frame, but they
+// do not move; trails lay no points.
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Random.h"
@@ -26,6 +30,11 @@ public:
 
     void OnAnimate(float deltaTime) override;
     void OnSceneUnloading() override;
+
+    // Whether anything draws this scene. Viewed until told otherwise; a trail seen again starts
+    // afresh, particles born unseen are shown where they were born.
+    void SetViewed(bool viewed);
+    bool IsViewed() const { return _viewed; }
 
     // Every created component, enabled or not; draw those that are active and enabled.
     std::span<ParticleSystem* const> ParticleSystems() const { return _particleSystems; }
@@ -54,6 +63,7 @@ private:
     std::vector<TrailRenderer*> _trails;
     std::vector<Notice> _notices; // room for every system, so queuing never allocates
     Random _seeds;
+    bool _viewed = true;
 };
 
 } // namespace Platform

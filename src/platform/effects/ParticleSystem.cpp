@@ -215,6 +215,7 @@ void ParticleSystem::Advance(float deltaTime) {
 
     // Every particle born before this frame lives the whole of it: one drag factor for them all.
     const float keep = main.drag > 0.0f ? std::exp(-main.drag * deltaTime) : 1.0f;
+    const bool moves = _effects->IsViewed();
     size_t index = 0;
     while (index < _count) {
         Life& life = _lives[index];
@@ -223,7 +224,9 @@ void ParticleSystem::Advance(float deltaTime) {
             RemoveAt(index);
             continue;
         }
-        Move(index, deltaTime, frame.acceleration, keep);
+        if (moves) {
+            Move(index, deltaTime, frame.acceleration, keep);
+        }
         ++index;
     }
     if (emits) {
@@ -361,7 +364,9 @@ void ParticleSystem::Spawn(const Frame& frame, float birth) {
         --_count;
         return;
     }
-    Move(index, rest, frame.acceleration, main.drag > 0.0f ? std::exp(-main.drag * rest) : 1.0f);
+    if (_effects->IsViewed()) {
+        Move(index, rest, frame.acceleration, main.drag > 0.0f ? std::exp(-main.drag * rest) : 1.0f);
+    }
 }
 
 void ParticleSystem::Move(size_t index, float deltaTime, Vec3 acceleration, float keep) {

@@ -14,6 +14,7 @@
 namespace Platform {
 
 Collider::Collider(Vec3 center) : _shape(std::make_unique<ColliderShape>()), _center(center) {
+    _shape->watch.collider = this;
     // A primitive's one part, so that its first attach, which may come in play, does not allocate.
     _shape->parts.reserve(1);
 }
@@ -44,8 +45,12 @@ void Collider::AttachToWorld() {
         return;
     }
     _attached = true;
-    _world->State().colliders.push_back(this);
+    WorldState& state = _world->State();
+    state.colliders.push_back(this);
+    _shape->order = state.nextOrder++;
     Object& object = GetObject();
+    // Before the reads below, which let the object's next change reach the watch.
+    _shape->watch.Start(object, state.changedColliders);
     _shape->degenerate = !FitShape(*_shape, object.GetLossyScale());
     _shape->fittedScale = object.GetLossyScale();
     RigidBody* pending = nullptr;
@@ -70,6 +75,7 @@ void Collider::DetachFromWorld() {
         return;
     }
     _attached = false;
+    _shape->watch.Stop();
     std::erase(_world->State().colliders, this);
     if (_body) {
         RigidBody* body = _body;
@@ -136,15 +142,19 @@ void Collider::FitToScale(Vec3 scale) {
     }
 }
 
-void Collider::CheckScaleAndLayer() {
+bool Collider::CheckScaleAndLayer() {
     Object& object = GetObject();
     Vec3 scale = object.GetLossyScale();
+    bool told = false;
     if (scale != _shape->fittedScale) {
         FitToScale(scale);
+        told = true;
     }
     if (_shape->staticInWorld && _world->LayerOf(object) != _shape->layer) {
         RefilterStatic();
+        told = true;
     }
+    return told;
 }
 
 void Collider::AddStatic() {
@@ -162,6 +172,7 @@ void Collider::AddStatic() {
                                        static_cast<int>(_world->MaskOf(layer)));
     _shape->staticInWorld = true;
     _world->State().staticColliders.push_back(this);
+    _shape->staticOrder = _world->State().nextOrder++;
 }
 
 void Collider::RemoveStatic() {
@@ -202,11 +213,13 @@ void Collider::PlaceStatic() {
     }
 }
 
-void Collider::SyncStatic() {
+bool Collider::SyncStatic() {
     Object& owner = GetObject();
     if (owner.GetPosition() != _shape->lastPosition || owner.GetRotation() != _shape->lastRotation) {
         PlaceStatic();
+        return true;
     }
+    return false;
 }
 
 void Collider::RefreshFlags() {

@@ -74,8 +74,9 @@ private:
     void RemoveStatic();
     void RefilterStatic();
     void PlaceStatic();
-    void SyncStatic();
-    void CheckScaleAndLayer();
+    // Each tells Bullet what changed; true when something had.
+    bool SyncStatic();
+    bool CheckScaleAndLayer();
     void FitToScale(Vec3 scale);
     void RefreshFlags();
     bool CheckObjectAlive() const;

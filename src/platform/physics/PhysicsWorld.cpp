@@ -91,6 +91,12 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     _state->colliders.reserve(128);
     _state->staticColliders.reserve(64);
     _state->writeOrder.reserve(128);
+    // Every collider and body listed a few times over in one step, as the step's own writes do.
+    _state->changedColliders.reserve(512);
+    _state->changedBodies.reserve(512);
+    _state->colliderScratch.reserve(256);
+    _state->toldScratch.reserve(256);
+    _state->bodyScratch.reserve(256);
     _state->frameLines.reserve(256);
 }
 
@@ -154,8 +160,9 @@ void PhysicsWorld::SetLayersCollide(int layerA, int layerB, bool collide) {
 }
 
 int PhysicsWorld::LayerOf(const Object& object) const {
-    PLATFORM_ASSERT(object.layer >= 0 && object.layer < LayerCount, "an object's layer must be 0..31");
-    return std::clamp(object.layer, 0, LayerCount - 1);
+    const int layer = object.layer;
+    PLATFORM_ASSERT(layer >= 0 && layer < LayerCount, "an object's layer must be 0..31");
+    return std::clamp(layer, 0, LayerCount - 1);
 }
 
 bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
@@ -215,6 +222,10 @@ void PhysicsWorld::CollectDebugLines(std::vector<DebugLine>& out) {
     out.insert(out.end(), _state->frameLines.begin(), _state->frameLines.end());
 }
 
+const PhysicsWorld::SyncCounts& PhysicsWorld::GetSyncCounts() const {
+    return _state->counts;
+}
+
 size_t PhysicsWorld::BodyCount() const {
     return _state->bodies.size();
 }
@@ -257,15 +268,57 @@ void PhysicsWorld::OnSceneUnloading() {
 }
 
 void PhysicsWorld::SyncBeforeStep() {
-    // Only the static list may change here, and it is not the one being walked.
-    for (Collider* collider : _state->colliders) {
-        collider->CheckScaleAndLayer();
+    // Only what changed is looked at, in the order of the world's lists: Bullet is told the same
+    // things in the same order as by a walk of everything, so a run steps exactly as it would.
+    WorldState& state = *_state;
+    std::vector<Collider*>& colliders = state.colliderScratch;
+    colliders.clear();
+    // By index: taking the last one off shortens the list.
+    for (size_t i = 0; i < state.changedColliders.size(); ++i) {
+        ChangeWatch* watch = state.changedColliders[i];
+        if (watch->IsListed()) {
+            watch->Unlist();
+            colliders.push_back(static_cast<ColliderShape::Watch*>(watch)->collider);
+        }
     }
-    for (Collider* collider : _state->staticColliders) {
-        collider->SyncStatic();
+    state.changedColliders.clear();
+    std::sort(colliders.begin(), colliders.end(),
+              [](const Collider* a, const Collider* b) { return a->_shape->order < b->_shape->order; });
+    // Bodies and the static list may change here, not the colliders looked at.
+    std::vector<Collider*>& told = state.toldScratch;
+    told.clear();
+    for (Collider* collider : colliders) {
+        ++state.counts.collidersLooked;
+        if (collider->CheckScaleAndLayer()) {
+            told.push_back(collider);
+        }
     }
-    for (size_t i = 0; i < _state->bodies.size(); ++i) {
-        _state->bodies[i]->SyncBeforeStep();
+    std::erase_if(colliders, [](const Collider* c) { return !c->_shape->staticInWorld; });
+    std::sort(colliders.begin(), colliders.end(), [](const Collider* a, const Collider* b) {
+        return a->_shape->staticOrder < b->_shape->staticOrder;
+    });
+    for (Collider* collider : colliders) {
+        if (collider->SyncStatic() && std::find(told.begin(), told.end(), collider) == told.end()) {
+            told.push_back(collider);
+        }
+    }
+    state.counts.colliderPushes += told.size();
+
+    std::vector<RigidBody*>& bodies = state.bodyScratch;
+    bodies.clear();
+    for (size_t i = 0; i < state.changedBodies.size(); ++i) {
+        ChangeWatch* watch = state.changedBodies[i];
+        if (watch->IsListed()) {
+            watch->Unlist();
+            bodies.push_back(static_cast<BodyState::Watch*>(watch)->body);
+        }
+    }
+    state.changedBodies.clear();
+    std::sort(bodies.begin(), bodies.end(),
+              [](const RigidBody* a, const RigidBody* b) { return a->_state->order < b->_state->order; });
+    for (RigidBody* body : bodies) {
+        ++state.counts.bodiesLooked;
+        body->SyncBeforeStep();
     }
 }
 

@@ -81,6 +81,16 @@ public:
     // could never go below, whatever the rest of the frame costs.
     double SteppingSeconds() const { return _steppingSeconds; }
 
+    // What the steps did to keep Bullet in line with the objects, since the world was made. Only
+    // colliders and bodies whose objects changed (pose, scale, layer) or that wait with a force are
+    // looked at; a look that finds a change tells Bullet.
+    struct SyncCounts {
+        uint64_t collidersLooked = 0;
+        uint64_t colliderPushes = 0; // looks that told Bullet a pose, a shape or a layer
+        uint64_t bodiesLooked = 0;
+    };
+    const SyncCounts& GetSyncCounts() const;
+
     size_t BodyCount() const;     // rigid bodies in the simulation
     size_t ColliderCount() const; // colliders in the simulation, with a body or static
 

@@ -51,6 +51,7 @@ RigidBody::RigidBody(const RigidBodyDef& def) : _def(def), _state(std::make_uniq
     _def.linearDamping = std::clamp(def.linearDamping, 0.0f, 1.0f);
     _def.angularDamping = std::clamp(def.angularDamping, 0.0f, 1.0f);
     Link(*_state->body, LinkKind::Body, _state.get());
+    _state->watch.body = this;
 }
 
 RigidBody::~RigidBody() {
@@ -93,8 +94,12 @@ void RigidBody::AddToWorld() {
     _inWorld = true;
     _pendingForce = Vec3(0.0f);
     _pendingTorque = Vec3(0.0f);
+    WorldState& state = _world->State();
+    // Before EnterBullet reads the object, which lets the object's next change reach the watch.
+    _state->watch.Start(GetObject(), state.changedBodies);
     EnterBullet();
-    _world->State().bodies.push_back(this);
+    state.bodies.push_back(this);
+    _state->order = state.nextOrder++;
 }
 
 void RigidBody::RemoveFromWorld() {
@@ -103,6 +108,7 @@ void RigidBody::RemoveFromWorld() {
     }
     LeaveBullet();
     _inWorld = false;
+    _state->watch.Stop();
     std::erase(_world->State().bodies, this);
     // Its colliders stay where they are, as static ones, unless they are going away as well.
     for (const auto& component : GetObject().Components()) {
@@ -373,15 +379,19 @@ void RigidBody::WriteBack() {
     Object& object = GetObject();
     object.SetPosition(position);
     object.SetRotation(rotation);
-    if (object.GetParent() == nullptr) {
-        // A root object holds exactly what it was given.
-        _state->writtenPosition = object.GetLocalPosition();
-        _state->writtenRotation = object.GetLocalRotation();
-        return;
-    }
-    // Read back through the parent, so the next step does not mistake rounding for a move.
+    // Read back (through the parent, if any), so the next step does not mistake rounding for a
+    // move. A root object holds exactly what it was given.
     _state->writtenPosition = object.GetPosition();
     _state->writtenRotation = object.GetRotation();
+    // This step's own move, just read: nothing for the next step to look at on this object. Its
+    // colliders' scales and layers are as they were; objects beneath stay listed, to follow.
+    _state->watch.Unlist();
+    if (_state->primary) {
+        _state->primary->_shape->watch.Unlist();
+    }
+    for (Collider* part : _state->parts) {
+        part->_shape->watch.Unlist();
+    }
 }
 
 int RigidBody::HierarchyDepth() const {
@@ -477,6 +487,7 @@ void RigidBody::AddForce(Vec3 force) {
     PLATFORM_ASSERT(IsFinite(force), "a force must be finite");
     if (IsFinite(force) && !_def.isKinematic) {
         _pendingForce += force;
+        _state->watch.List();
     }
 }
 
@@ -484,6 +495,7 @@ void RigidBody::AddTorque(Vec3 torque) {
     PLATFORM_ASSERT(IsFinite(torque), "a torque must be finite");
     if (IsFinite(torque) && !_def.isKinematic) {
         _pendingTorque += torque;
+        _state->watch.List();
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -588,3 +589,66 @@ TEST_F(ParticleSystemTest, WarmFramesKeepTheirStorage) {
 }
 
 } // namespace
+
+// Unviewed, particles take the same draws, live as long and stop on the same frame, so whatever
+// hears the notice (a pooled effect going back) does so on the frame a drawn run would; they only
+// stand where they were born.
+TEST(ParticleSystemUnviewed, LivesAndNoticesAreThoseOfADrawnRunButNothingMoves) {
+    struct Run {
+        explicit Run(bool viewed) {
+            engine.System<EffectsSystem>().SetViewed(viewed);
+            Object& object = engine.GetScene().CreateObject("sparks");
+            system = &object.AddComponent<ParticleSystem>();
+            system->main.looping = false;
+            system->main.duration = 0.5f;
+            system->main.startLifetime = {0.2f, 1.5f};
+            system->main.startSpeed = {1.0f, 4.0f};
+            system->main.gravityModifier = 1.0f;
+            system->emission.rateOverTime = 40.0f;
+            system->emission.bursts = {{0.0f, 12}};
+            counter = &object.AddComponent<StopCounter>();
+            counter->system = system;
+            system->onStopped = Callback::Of<&StopCounter::Stopped>(counter);
+            system->Play();
+        }
+        Engine engine;
+        HeadlessLoop loop{engine};
+        ParticleSystem* system = nullptr;
+        StopCounter* counter = nullptr;
+    };
+    Run drawn(true);
+    Run unviewed(false);
+    int stopFrame = -1;
+    int oldOnes = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        auto copy = [](std::span<const Vec3> positions) {
+            return std::vector<Vec3>(positions.begin(), positions.end());
+        };
+        const std::vector<Vec3> drawnBefore = copy(drawn.system->Positions());
+        const std::vector<Vec3> unviewedBefore = copy(unviewed.system->Positions());
+        drawn.loop.RunFrames(1);
+        unviewed.loop.RunFrames(1);
+        ASSERT_EQ(unviewed.system->ParticleCount(), drawn.system->ParticleCount()) << "frame " << frame;
+        ASSERT_EQ(unviewed.counter->stops, drawn.counter->stops) << "frame " << frame;
+        const float frameTime = drawn.engine.time.deltaTime;
+        for (size_t i = 0; i < unviewed.system->ParticleCount(); ++i) {
+            ASSERT_EQ(unviewed.system->Age(i), drawn.system->Age(i));
+            if (drawn.system->Age(i) <= frameTime) {
+                continue; // born this frame
+            }
+            // Lived through the frame: drawn it flew on, unviewed it is where it was.
+            ++oldOnes;
+            auto in = [](const std::vector<Vec3>& list, Vec3 v) {
+                return std::find(list.begin(), list.end(), v) != list.end();
+            };
+            EXPECT_FALSE(in(drawnBefore, drawn.system->Positions()[i]));
+            EXPECT_TRUE(in(unviewedBefore, unviewed.system->Positions()[i]));
+        }
+        if (stopFrame < 0 && drawn.counter->stops > 0) {
+            stopFrame = frame;
+        }
+    }
+    EXPECT_GT(oldOnes, 100);
+    EXPECT_GT(stopFrame, 30) << "the run outlives its emission";
+    EXPECT_EQ(unviewed.counter->stops, 1);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The simulation's side of a RigidBody.
 
+#include "platform/core/ChangeWatch.h"
 #include "platform/physics/bullet/BulletIncludes.h"
 
 #include <memory>
@@ -9,8 +10,13 @@
 namespace Platform {
 
 class Collider;
+class RigidBody;
 
 struct BodyState {
+    struct Watch : ChangeWatch {
+        RigidBody* body = nullptr;
+    };
+
     BodyState();
 
     btCompoundShape compound; // the shape when the body has several colliders, or none
@@ -24,6 +30,10 @@ struct BodyState {
     int layer = -1;
     int depth = 0;
     bool wasActive = true; // moved in the last step, so its object still needs the final pose
+    // Listed when the object's pose or layer may have changed since the world last looked, or a
+    // force waits for the next step.
+    Watch watch;
+    uint64_t order = 0; // place in the world's list of bodies
 };
 
 } // namespace Platform
