@@ -117,6 +117,15 @@ int AtLeast(int value, int minimum) {
     return std::max(value, minimum);
 }
 
+// Turns the rings laid from +x to start at +z, and widens them in x and z by `scale`; the length
+// along y stays. Swapping two axes mirrors the mesh, which Finish puts right.
+void Widen(Mesh& mesh, float scale) {
+    for (MeshVertex& vertex : mesh.vertices) {
+        vertex.position = Vec3(scale * vertex.position.z, vertex.position.y, scale * vertex.position.x);
+        vertex.normal = Vec3(vertex.normal.z, vertex.normal.y, vertex.normal.x);
+    }
+}
+
 } // namespace
 
 std::shared_ptr<Mesh> MeshFactory::BuildBox() {
@@ -227,6 +236,107 @@ std::shared_ptr<Mesh> MeshFactory::BuildCylinder(int segments) {
     return mesh;
 }
 
+float MeshFactory::MeanWidthScale(int segments) {
+    auto n = static_cast<float>(AtLeast(segments, 3));
+    return Pi / (n * std::sin(Pi / n));
+}
+
+std::shared_ptr<Mesh> MeshFactory::BuildFacetedCapsule(int segments) {
+    segments = AtLeast(segments, 3);
+    auto mesh = std::make_shared<Mesh>("Capsule");
+    constexpr float Radius = 0.5f;
+    constexpr float Offset = 0.5f;
+    // Two bands a hemisphere: one keeps a pointed end, three add nothing at this size.
+    const Ring rings[] = {{0.0f, Offset},       {0.25f * Pi, Offset},  {0.5f * Pi, Offset},
+                          {0.5f * Pi, -Offset}, {0.75f * Pi, -Offset}, {Pi, -Offset}};
+    AddLatheRings(*mesh, std::vector<Ring>(std::begin(rings), std::end(rings)), Radius, segments);
+    Widen(*mesh, MeanWidthScale(segments));
+    Finish(*mesh);
+    return mesh;
+}
+
+std::shared_ptr<Mesh> MeshFactory::BuildFacetedCylinder(int segments) {
+    segments = AtLeast(segments, 3);
+    auto mesh = BuildCylinder(segments);
+    Widen(*mesh, MeanWidthScale(segments));
+    Finish(*mesh);
+    return mesh;
+}
+
+std::shared_ptr<Mesh> MeshFactory::BuildChamferedBox(Vec3 size, float radius) {
+    auto mesh = std::make_shared<Mesh>("RoundedBox");
+    Vec3 half = glm::max(size * 0.5f, Vec3(1e-4f));
+    radius = std::clamp(radius, 0.0f, std::min({half.x, half.y, half.z}));
+    // A quarter circle of radius r takes r^2 (1 - pi / 4) off the square edge; a bevel set back by
+    // s takes s^2 / 2.
+    const float setBack = radius * std::sqrt(2.0f - 0.5f * Pi);
+    // Each face's four corners, in the order of the signs below, with the face's own normal.
+    constexpr float Signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const Face& face : CubeFaces) {
+        auto base = static_cast<uint32_t>(mesh->vertices.size());
+        float faceHalf = glm::dot(glm::abs(face.normal), half);
+        float uHalf = glm::dot(glm::abs(face.u), half) - setBack;
+        float vHalf = glm::dot(glm::abs(face.v), half) - setBack;
+        for (const auto& sign : Signs) {
+            Vec3 position = face.normal * faceHalf + face.u * (sign[0] * uHalf) + face.v * (sign[1] * vHalf);
+            mesh->vertices.push_back(
+                Vertex(position, face.normal, Vec2(0.5f + 0.5f * sign[0], 0.5f + 0.5f * sign[1])));
+        }
+        mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    // A face's corner nearest a point of the box's outline.
+    auto nearest = [&](size_t faceIndex, Vec3 towards) {
+        uint32_t best = 0;
+        float bestDistance = INFINITY;
+        for (uint32_t c = 0; c < 4; ++c) {
+            uint32_t index = static_cast<uint32_t>(faceIndex * 4) + c;
+            float distance = glm::length(mesh->vertices[index].position - towards);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = index;
+            }
+        }
+        return best;
+    };
+    // A bevel between every two faces that meet: their two corners nearest each end of the edge.
+    for (size_t a = 0; a < 6; ++a) {
+        for (size_t b = a + 1; b < 6; ++b) {
+            Vec3 na = CubeFaces[a].normal;
+            Vec3 nb = CubeFaces[b].normal;
+            if (std::abs(glm::dot(na, nb)) > 0.5f) {
+                continue;
+            }
+            Vec3 along = glm::cross(na, nb);
+            Vec3 edge = (na + nb) * half;
+            Vec3 end0 = edge - along * half;
+            Vec3 end1 = edge + along * half;
+            uint32_t a0 = nearest(a, end0);
+            uint32_t a1 = nearest(a, end1);
+            uint32_t b0 = nearest(b, end0);
+            uint32_t b1 = nearest(b, end1);
+            mesh->indices.insert(mesh->indices.end(), {a0, a1, b1, a0, b1, b0});
+        }
+    }
+    // A triangle at every corner, between the three faces that meet there.
+    for (float x : {-1.0f, 1.0f}) {
+        for (float y : {-1.0f, 1.0f}) {
+            for (float z : {-1.0f, 1.0f}) {
+                Vec3 corner = Vec3(x, y, z) * half;
+                uint32_t corners[3];
+                size_t found = 0;
+                for (size_t f = 0; f < 6; ++f) {
+                    if (glm::dot(CubeFaces[f].normal, corner) > 0.0f) {
+                        corners[found++] = nearest(f, corner);
+                    }
+                }
+                mesh->indices.insert(mesh->indices.end(), {corners[0], corners[1], corners[2]});
+            }
+        }
+    }
+    Finish(*mesh);
+    return mesh;
+}
+
 std::shared_ptr<Mesh> MeshFactory::BuildPlane(int subdivisions) {
     subdivisions = AtLeast(subdivisions, 1);
     auto mesh = std::make_shared<Mesh>("Plane");
@@ -324,6 +434,22 @@ std::shared_ptr<const Mesh> MeshFactory::Cone(int segments) {
     return Cached("Cone " + std::to_string(segments), [&] { return BuildCone(segments); });
 }
 
+std::shared_ptr<const Mesh> MeshFactory::FacetedCapsule(int segments) {
+    return Cached("FacetedCapsule " + std::to_string(segments),
+                  [&] { return BuildFacetedCapsule(segments); });
+}
+
+std::shared_ptr<const Mesh> MeshFactory::FacetedCylinder(int segments) {
+    return Cached("FacetedCylinder " + std::to_string(segments),
+                  [&] { return BuildFacetedCylinder(segments); });
+}
+
+std::shared_ptr<const Mesh> MeshFactory::ChamferedBox(Vec3 size, float radius) {
+    std::string key = "ChamferedBox " + std::to_string(size.x) + " " + std::to_string(size.y) + " " +
+                      std::to_string(size.z) + " " + std::to_string(radius);
+    return Cached(key, [&] { return BuildChamferedBox(size, radius); });
+}
+
 template <class Make>
 std::shared_ptr<const LodChain> MeshFactory::CachedLods(const std::string& key, Make make) {
     auto found = _lods.find(key);
@@ -345,20 +471,24 @@ std::shared_ptr<const LodChain> MeshFactory::SphereLods() {
 }
 
 std::shared_ptr<const LodChain> MeshFactory::CapsuleLods() {
-    return CachedLods("Capsule",
-                      [&](LodChain& chain) { chain.Add(Capsule(CoarseSegments), CoarseBelowPixels); });
+    return CachedLods("Capsule", [&](LodChain& chain) {
+        chain.Add(Capsule(CoarseSegments), CoarseBelowPixels);
+        chain.Add(FacetedCapsule(FacetedSegments), FacetedBelowPixels);
+    });
 }
 
 std::shared_ptr<const LodChain> MeshFactory::CylinderLods() {
-    return CachedLods("Cylinder",
-                      [&](LodChain& chain) { chain.Add(Cylinder(CoarseSegments), CoarseBelowPixels); });
+    return CachedLods("Cylinder", [&](LodChain& chain) {
+        chain.Add(Cylinder(CoarseSegments), CoarseBelowPixels);
+        chain.Add(FacetedCylinder(FacetedSegments), FacetedBelowPixels);
+    });
 }
 
 std::shared_ptr<const LodChain> MeshFactory::RoundedBoxLods(Vec3 size, float radius) {
     std::string key = "RoundedBox " + std::to_string(size.x) + " " + std::to_string(size.y) + " " +
                       std::to_string(size.z) + " " + std::to_string(radius);
     return CachedLods(key, [&](LodChain& chain) {
-        chain.Add(RoundedBox(size, radius, 1), CoarseBelowPixels);
+        chain.Add(ChamferedBox(size, radius), CoarseBelowPixels);
         // Square edges once the rounding is about a pixel across.
         chain.Add(RoundedBox(size, 0.0f, 1), SquareBelowPixels);
     });

@@ -1,6 +1,7 @@
 #pragma once
 // Procedural meshes: each shape is built once per set of parameters and shared by every renderer
-// that asks for it. All are centred on the origin, in metres, with y up:
+// that asks for it. All are centred on the origin, in metres, with y up (the faceted shapes have the
+// round ones' size, but an odd polygon's bounds are a little off centre along z):
 //   Box          1 x 1 x 1
 //   RoundedBox   the given size, edges and corners rounded by `radius`
 //   Sphere       diameter 1
@@ -42,6 +43,9 @@ public:
     static constexpr float SquareBelowPixels = 16.0f; // a rounded box's plain box
     static constexpr float TinyBelowPixels = 8.0f;    // a sphere's four segments
     static constexpr int TinySegments = 4;
+    // Below this a capsule or cylinder drops to five faceted sides: a limb is then a few pixels wide.
+    static constexpr float FacetedBelowPixels = 24.0f;
+    static constexpr int FacetedSegments = 5;
 
     explicit MeshFactory(Engine&) {}
 
@@ -53,6 +57,9 @@ public:
     std::shared_ptr<const Mesh> Plane(int subdivisions = 1);
     std::shared_ptr<const Mesh> Torus(float tubeRadius = 0.15f, int segments = DefaultSegments);
     std::shared_ptr<const Mesh> Cone(int segments = DefaultSegments);
+    std::shared_ptr<const Mesh> FacetedCapsule(int segments);
+    std::shared_ptr<const Mesh> FacetedCylinder(int segments);
+    std::shared_ptr<const Mesh> ChamferedBox(Vec3 size, float radius);
 
     // Levels of detail for the default Sphere, Capsule and Cylinder and for RoundedBox(size, radius).
     std::shared_ptr<const LodChain> SphereLods();
@@ -68,6 +75,19 @@ public:
     static std::shared_ptr<Mesh> BuildPlane(int subdivisions);
     static std::shared_ptr<Mesh> BuildTorus(float tubeRadius, int segments);
     static std::shared_ptr<Mesh> BuildCone(int segments);
+    // Few-sided stand-ins for the round shapes, for when they are a few pixels across. An odd
+    // number of sides is nearly as wide from every side, and the sides are pushed out until the
+    // polygon's mean width is the circle's (its perimeter over pi), so a thin limb covers the pixels
+    // the round one would. One vertex of each ring points along +z, where a spectator faces.
+    static std::shared_ptr<Mesh> BuildFacetedCapsule(int segments);
+    static std::shared_ptr<Mesh> BuildFacetedCylinder(int segments);
+    // A rounded box's stand-in with one flat bevel an edge and a triangle a corner. The bevel is
+    // set back less than the radius, so that it cuts off as much of the square edge as the rounding
+    // does.
+    static std::shared_ptr<Mesh> BuildChamferedBox(Vec3 size, float radius);
+    // How far a polygon of `segments` sides inscribed in a circle must be scaled for its mean
+    // width to be the circle's.
+    static float MeanWidthScale(int segments);
 
     size_t CachedCount() const { return _cache.size(); }
 

@@ -12,6 +12,21 @@ using namespace Platform;
 
 namespace {
 
+// The centre of the solid, by the divergence theorem: where the mesh sits, whatever its bounds.
+Vec3 Centroid(const Mesh& mesh) {
+    Vec3 sum(0.0f);
+    float volume = 0.0f;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        Vec3 a = mesh.vertices[mesh.indices[i]].position;
+        Vec3 b = mesh.vertices[mesh.indices[i + 1]].position;
+        Vec3 c = mesh.vertices[mesh.indices[i + 2]].position;
+        float v = glm::dot(a, glm::cross(b, c)) / 6.0f;
+        sum += v * (a + b + c) / 4.0f;
+        volume += v;
+    }
+    return sum / volume;
+}
+
 TEST(LodChain, EachSizeOnScreenGetsTheCoarsestLevelItStaysUnder) {
     auto full = std::make_shared<const Mesh>("full");
     auto coarse = std::make_shared<const Mesh>("coarse");
@@ -77,11 +92,9 @@ TEST(LodChain, TheFactorysLevelsKeepTheShapeWithFewerTriangles) {
             EXPECT_LT(level.mesh->TriangleCount(), finer) << c.name;
             finer = level.mesh->TriangleCount();
             EXPECT_EQ(level.mesh->SubMeshCount(), c.full->SubMeshCount()) << c.name;
-            // The same place and size at every level; a coarse polygon, inscribed in the circle,
-            // comes out a little narrower across its flats.
-            EXPECT_NEAR(glm::length(level.mesh->GetBounds().Center() - c.full->GetBounds().Center()), 0.0f,
-                        0.01f)
-                << c.name;
+            // The same place and size at every level; a coarse polygon comes out a little narrower
+            // across its flats, or wider across its corners.
+            EXPECT_NEAR(glm::length(Centroid(*level.mesh) - Centroid(*c.full)), 0.0f, 0.005f) << c.name;
             Vec3 size = level.mesh->GetBounds().Size();
             Vec3 fullSize = c.full->GetBounds().Size();
             for (int axis = 0; axis < 3; ++axis) {

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/graphics/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
@@ -35,6 +36,23 @@ float RoundedBoxVolume(Vec3 size, float r) {
            Pi * r * r * (inner.x + inner.y + inner.z) + 4.0f / 3.0f * Pi * r * r * r;
 }
 
+// A five-sided prism or capsule, inscribed in the circle and then widened by MeanWidthScale: the
+// pentagon's area, and the capsule's ends as a frustum and a pyramid per hemisphere.
+constexpr int Facets = 5;
+float PentagonArea() {
+    float r = 0.5f * MeshFactory::MeanWidthScale(Facets);
+    return 0.5f * Facets * r * r * std::sin(2.0f * Pi / Facets);
+}
+float FacetedCapsuleVolume() {
+    float band = 0.5f * std::cos(0.25f * Pi); // from the equator to the 45-degree ring
+    float tip = 0.5f - band;
+    float hemisphere = band / 3.0f * (1.0f + 0.5f + std::sqrt(0.5f)) + tip / 3.0f * 0.5f;
+    return PentagonArea() * (1.0f + 2.0f * hemisphere);
+}
+// One vertex at +z, the flat side opposite.
+constexpr float PentagonHalfAcross = 0.951057f; // sin 72 degrees
+constexpr float PentagonBack = 0.809017f;       // cos 36 degrees
+
 struct Shape {
     const char* name;
     std::function<std::shared_ptr<Mesh>()> build;
@@ -60,6 +78,33 @@ const Shape Shapes[] = {
      {1.0f, 0.5f, 0.3f},
      RoundedBoxVolume({2.0f, 1.0f, 0.6f}, 0.2f),
      0.01f,
+     Origin},
+    {"chamfered box, as much off each edge as the rounding",
+     [] {
+         return MeshFactory::BuildChamferedBox({2.0f, 1.0f, 0.6f}, 0.2f);
+     },
+     {-1.0f, -0.5f, -0.3f},
+     {1.0f, 0.5f, 0.3f},
+     RoundedBoxVolume({2.0f, 1.0f, 0.6f}, 0.2f),
+     0.005f,
+     Origin},
+    {"faceted capsule",
+     [] { return MeshFactory::BuildFacetedCapsule(Facets); },
+     {-0.5f * MeshFactory::MeanWidthScale(Facets) * PentagonHalfAcross, -1.0f,
+      -0.5f * MeshFactory::MeanWidthScale(Facets) * PentagonBack},
+     {0.5f * MeshFactory::MeanWidthScale(Facets) * PentagonHalfAcross, 1.0f,
+      0.5f * MeshFactory::MeanWidthScale(Facets)},
+     FacetedCapsuleVolume(),
+     1e-3f,
+     Origin},
+    {"faceted cylinder",
+     [] { return MeshFactory::BuildFacetedCylinder(Facets); },
+     {-0.5f * MeshFactory::MeanWidthScale(Facets) * PentagonHalfAcross, -1.0f,
+      -0.5f * MeshFactory::MeanWidthScale(Facets) * PentagonBack},
+     {0.5f * MeshFactory::MeanWidthScale(Facets) * PentagonHalfAcross, 1.0f,
+      0.5f * MeshFactory::MeanWidthScale(Facets)},
+     PentagonArea() * 2.0f,
+     1e-3f,
      Origin},
     {"sphere", [] { return MeshFactory::BuildSphere(48); }, Vec3(-0.5f), Vec3(0.5f),
      4.0f / 3.0f * Pi * 0.125f, 0.02f, Origin},
@@ -145,6 +190,39 @@ TEST(MeshFactory, RoundedBoxWithoutRadiusIsThePlainBox) {
     for (const MeshVertex& vertex : rounded->vertices) {
         // Every normal is one of the six face normals.
         EXPECT_NEAR(glm::length(glm::abs(vertex.normal) - Vec3(1.0f)), std::sqrt(2.0f), 1e-5f);
+    }
+}
+
+// A limb a few pixels wide covers as many pixels as the round one from whatever side it is seen.
+TEST(MeshFactory, FacetedShapesAreAsWideAsTheRoundOnesFromEverySide) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+        float tolerance; // of the round diameter, 1, from any one side
+    };
+    const Case cases[] = {
+        {"capsule, 5 sides", MeshFactory::BuildFacetedCapsule(5), 0.035f},
+        {"cylinder, 5 sides", MeshFactory::BuildFacetedCylinder(5), 0.035f},
+        {"capsule, 7 sides", MeshFactory::BuildFacetedCapsule(7), 0.02f},
+        {"cylinder, 4 sides: even counts stray further", MeshFactory::BuildFacetedCylinder(4), 0.22f},
+    };
+    constexpr int Directions = 180;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float sum = 0.0f;
+        for (int d = 0; d < Directions; ++d) {
+            float angle = Pi * static_cast<float>(d) / Directions;
+            Vec3 across(std::cos(angle), 0.0f, std::sin(angle));
+            float low = INFINITY;
+            float high = -INFINITY;
+            for (const MeshVertex& vertex : c.mesh->vertices) {
+                low = std::min(low, glm::dot(vertex.position, across));
+                high = std::max(high, glm::dot(vertex.position, across));
+            }
+            EXPECT_NEAR(high - low, 1.0f, c.tolerance) << "seen across " << angle << " rad";
+            sum += high - low;
+        }
+        EXPECT_NEAR(sum / Directions, 1.0f, 0.005f) << "on average";
     }
 }
 
