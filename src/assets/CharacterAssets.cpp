@@ -36,7 +36,7 @@ void AddCap(Mesh& mesh, Vec3 scale, Vec3 position, const Detail& detail) {
     mesh.Append(*MeshFactory::BuildSphere(detail.segments), Place(position, scale), false);
 }
 
-std::shared_ptr<const Mesh> BuildHair(int style, const Detail& detail) {
+std::shared_ptr<Mesh> BuildHair(int style, const Detail& detail) {
     auto mesh = std::make_shared<Mesh>("Hair" + std::to_string(style));
     switch (style) {
     case 0: // short
@@ -70,7 +70,7 @@ std::shared_ptr<const Mesh> BuildHair(int style, const Detail& detail) {
     return mesh;
 }
 
-std::shared_ptr<const Mesh> BuildHat(int style, const Detail& detail) {
+std::shared_ptr<Mesh> BuildHat(int style, const Detail& detail) {
     auto mesh = std::make_shared<Mesh>("Hat" + std::to_string(style));
     auto cylinder = MeshFactory::BuildCylinder(detail.segments);
     switch (style) {
@@ -108,7 +108,9 @@ std::shared_ptr<const Mesh> BuildGlasses() {
 template <class Build>
 std::shared_ptr<const Platform::LodChain> Lods(Build build) {
     auto chain = std::make_shared<Platform::LodChain>();
-    chain->Add(build(CoarseDetail), MeshFactory::CoarseBelowPixels);
+    std::shared_ptr<Mesh> coarse = build(CoarseDetail);
+    coarse->WeldVertices();
+    chain->Add(std::move(coarse), MeshFactory::CoarseBelowPixels);
     return chain;
 }
 

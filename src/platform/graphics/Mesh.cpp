@@ -1,6 +1,9 @@
 #include "platform/graphics/Mesh.h"
 
+#include <array>
 #include <atomic>
+#include <bit>
+#include <map>
 
 namespace Platform {
 
@@ -42,6 +45,33 @@ SubMesh Mesh::GetSubMesh(size_t index) const {
         return {0, static_cast<uint32_t>(indices.size())};
     }
     return index < subMeshes.size() ? subMeshes[index] : SubMesh{};
+}
+
+void Mesh::WeldVertices() {
+    // Keyed on the bits, so only equal values merge and every triangle keeps its corners' values;
+    // adding zero turns -0 into 0, which is the same value.
+    using Key = std::array<uint32_t, 6>;
+    std::map<Key, uint32_t> kept;
+    std::vector<uint32_t> remap(vertices.size());
+    std::vector<MeshVertex> welded;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const MeshVertex& vertex = vertices[i];
+        Key key;
+        for (int axis = 0; axis < 3; ++axis) {
+            key[static_cast<size_t>(axis)] = std::bit_cast<uint32_t>(vertex.position[axis] + 0.0f);
+            key[static_cast<size_t>(axis) + 3] = std::bit_cast<uint32_t>(vertex.normal[axis] + 0.0f);
+        }
+        auto [found, added] = kept.emplace(key, static_cast<uint32_t>(welded.size()));
+        if (added) {
+            welded.push_back(vertex);
+        }
+        remap[i] = found->second;
+    }
+    for (uint32_t& index : indices) {
+        index = remap[index];
+    }
+    vertices = std::move(welded);
+    MarkChanged();
 }
 
 void Mesh::Append(const Mesh& other, const Mat4& transform, bool asNewSubMesh) {

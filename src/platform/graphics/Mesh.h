@@ -47,6 +47,11 @@ public:
     SubMesh GetSubMesh(size_t index) const;
     size_t TriangleCount() const { return indices.size() / 3; }
 
+    // Merges the vertices of one position and normal into the first of them: a driver shades a
+    // vertex once per index, never per value, so a lathe's poles or a box's folded grid cost a
+    // corner each. Texture coordinates are the first's, so weld only what is drawn untextured.
+    void WeldVertices();
+
     // Adds another mesh's triangles moved by `transform`; as a new sub-mesh or into the last one.
     void Append(const Mesh& other, const Mat4& transform, bool asNewSubMesh);
 

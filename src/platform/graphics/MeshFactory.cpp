@@ -434,20 +434,13 @@ std::shared_ptr<const Mesh> MeshFactory::Cone(int segments) {
     return Cached("Cone " + std::to_string(segments), [&] { return BuildCone(segments); });
 }
 
-std::shared_ptr<const Mesh> MeshFactory::FacetedCapsule(int segments) {
-    return Cached("FacetedCapsule " + std::to_string(segments),
-                  [&] { return BuildFacetedCapsule(segments); });
-}
-
-std::shared_ptr<const Mesh> MeshFactory::FacetedCylinder(int segments) {
-    return Cached("FacetedCylinder " + std::to_string(segments),
-                  [&] { return BuildFacetedCylinder(segments); });
-}
-
-std::shared_ptr<const Mesh> MeshFactory::ChamferedBox(Vec3 size, float radius) {
-    std::string key = "ChamferedBox " + std::to_string(size.x) + " " + std::to_string(size.y) + " " +
-                      std::to_string(size.z) + " " + std::to_string(radius);
-    return Cached(key, [&] { return BuildChamferedBox(size, radius); });
+template <class Build>
+std::shared_ptr<const Mesh> MeshFactory::CachedLevel(const std::string& key, Build build) {
+    return Cached("Level " + key, [&] {
+        std::shared_ptr<Mesh> mesh = build();
+        mesh->WeldVertices();
+        return mesh;
+    });
 }
 
 template <class Make>
@@ -464,23 +457,35 @@ std::shared_ptr<const LodChain> MeshFactory::CachedLods(const std::string& key, 
 
 std::shared_ptr<const LodChain> MeshFactory::SphereLods() {
     return CachedLods("Sphere", [&](LodChain& chain) {
-        chain.Add(Sphere(CoarseSegments), CoarseBelowPixels);
+        chain.Add(CachedLevel("Sphere " + std::to_string(CoarseSegments),
+                              [] { return BuildSphere(CoarseSegments); }),
+                  CoarseBelowPixels);
         // Eyes and noses a few pixels across: eight faces make the same dot.
-        chain.Add(Sphere(TinySegments), TinyBelowPixels);
+        chain.Add(
+            CachedLevel("Sphere " + std::to_string(TinySegments), [] { return BuildSphere(TinySegments); }),
+            TinyBelowPixels);
     });
 }
 
 std::shared_ptr<const LodChain> MeshFactory::CapsuleLods() {
     return CachedLods("Capsule", [&](LodChain& chain) {
-        chain.Add(Capsule(CoarseSegments), CoarseBelowPixels);
-        chain.Add(FacetedCapsule(FacetedSegments), FacetedBelowPixels);
+        chain.Add(CachedLevel("Capsule " + std::to_string(CoarseSegments),
+                              [] { return BuildCapsule(CoarseSegments); }),
+                  CoarseBelowPixels);
+        chain.Add(CachedLevel("FacetedCapsule " + std::to_string(FacetedSegments),
+                              [] { return BuildFacetedCapsule(FacetedSegments); }),
+                  FacetedBelowPixels);
     });
 }
 
 std::shared_ptr<const LodChain> MeshFactory::CylinderLods() {
     return CachedLods("Cylinder", [&](LodChain& chain) {
-        chain.Add(Cylinder(CoarseSegments), CoarseBelowPixels);
-        chain.Add(FacetedCylinder(FacetedSegments), FacetedBelowPixels);
+        chain.Add(CachedLevel("Cylinder " + std::to_string(CoarseSegments),
+                              [] { return BuildCylinder(CoarseSegments); }),
+                  CoarseBelowPixels);
+        chain.Add(CachedLevel("FacetedCylinder " + std::to_string(FacetedSegments),
+                              [] { return BuildFacetedCylinder(FacetedSegments); }),
+                  FacetedBelowPixels);
     });
 }
 
@@ -488,9 +493,11 @@ std::shared_ptr<const LodChain> MeshFactory::RoundedBoxLods(Vec3 size, float rad
     std::string key = "RoundedBox " + std::to_string(size.x) + " " + std::to_string(size.y) + " " +
                       std::to_string(size.z) + " " + std::to_string(radius);
     return CachedLods(key, [&](LodChain& chain) {
-        chain.Add(ChamferedBox(size, radius), CoarseBelowPixels);
+        chain.Add(CachedLevel("Chamfered" + key, [&] { return BuildChamferedBox(size, radius); }),
+                  CoarseBelowPixels);
         // Square edges once the rounding is about a pixel across.
-        chain.Add(RoundedBox(size, 0.0f, 1), SquareBelowPixels);
+        chain.Add(CachedLevel("Square" + key, [&] { return BuildRoundedBox(size, 0.0f, 1); }),
+                  SquareBelowPixels);
     });
 }
 

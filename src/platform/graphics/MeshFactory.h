@@ -12,7 +12,8 @@
 //   Cone         base radius 0.5 at y = -0.5, apex at y = +0.5, base capped
 // The Build functions make a fresh, editable mesh; the members hand out the shared one. The Lods
 // members hand out shared chains of coarser versions of the default shapes, for renderers of things
-// that are often small on the screen (the crowd's body parts).
+// that are often small on the screen (the crowd's body parts); their meshes are welded (see
+// Mesh::WeldVertices), as nothing that small is textured.
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
@@ -57,9 +58,6 @@ public:
     std::shared_ptr<const Mesh> Plane(int subdivisions = 1);
     std::shared_ptr<const Mesh> Torus(float tubeRadius = 0.15f, int segments = DefaultSegments);
     std::shared_ptr<const Mesh> Cone(int segments = DefaultSegments);
-    std::shared_ptr<const Mesh> FacetedCapsule(int segments);
-    std::shared_ptr<const Mesh> FacetedCylinder(int segments);
-    std::shared_ptr<const Mesh> ChamferedBox(Vec3 size, float radius);
 
     // Levels of detail for the default Sphere, Capsule and Cylinder and for RoundedBox(size, radius).
     std::shared_ptr<const LodChain> SphereLods();
@@ -94,6 +92,10 @@ public:
 private:
     template <class Build>
     std::shared_ptr<const Mesh> Cached(const std::string& key, Build build);
+
+    // A level of detail: built apart from the shared shape of the same parameters, and welded.
+    template <class Build>
+    std::shared_ptr<const Mesh> CachedLevel(const std::string& key, Build build);
 
     template <class Make>
     std::shared_ptr<const LodChain> CachedLods(const std::string& key, Make make);

@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace Platform;
 
@@ -234,6 +235,52 @@ TEST(MeshFactory, SharesOneMeshPerSetOfParameters) {
     EXPECT_EQ(factory.RoundedBox({1, 2, 3}, 0.1f), factory.RoundedBox({1, 2, 3}, 0.1f));
     EXPECT_NE(factory.RoundedBox({1, 2, 3}, 0.1f), factory.RoundedBox({1, 2, 3}, 0.2f));
     EXPECT_EQ(factory.CachedCount(), 5u);
+}
+
+// Welding changes which index names a corner, never the corner: every triangle keeps its positions
+// and normals, in order, and vertices that only share a position (a box's corners) stay apart.
+TEST(Mesh, WeldingMergesOnlyExactTwinsAndKeepsEveryTriangle) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+        bool hasTwins;
+    };
+    const Case cases[] = {
+        {"sphere: its poles repeat round the ring", MeshFactory::BuildSphere(8), true},
+        {"square rounded box: its grid folds onto the corners",
+         MeshFactory::BuildRoundedBox(Vec3(1.0f), 0.0f, 1), true},
+        {"box: a corner a face", MeshFactory::BuildBox(), false},
+        {"chamfered box", MeshFactory::BuildChamferedBox({0.3f, 0.2f, 0.2f}, 0.045f), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh& mesh = *c.mesh;
+        std::vector<MeshVertex> before;
+        for (uint32_t index : mesh.indices) {
+            before.push_back(mesh.vertices[index]);
+        }
+        size_t verticesBefore = mesh.vertices.size();
+        mesh.WeldVertices();
+        ASSERT_EQ(mesh.indices.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            ASSERT_LT(mesh.indices[i], mesh.vertices.size());
+            const MeshVertex& after = mesh.vertices[mesh.indices[i]];
+            ASSERT_EQ(after.position, before[i].position) << "corner " << i;
+            ASSERT_EQ(after.normal, before[i].normal) << "corner " << i;
+        }
+        for (size_t a = 0; a < mesh.vertices.size(); ++a) {
+            for (size_t b = a + 1; b < mesh.vertices.size(); ++b) {
+                ASSERT_FALSE(mesh.vertices[a].position == mesh.vertices[b].position &&
+                             mesh.vertices[a].normal == mesh.vertices[b].normal)
+                    << "vertices " << a << " and " << b << " are twins";
+            }
+        }
+        if (c.hasTwins) {
+            EXPECT_LT(mesh.vertices.size(), verticesBefore);
+        } else {
+            EXPECT_EQ(mesh.vertices.size(), verticesBefore);
+        }
+    }
 }
 
 TEST(Mesh, AppendKeepsFacesOutwardThroughAMirror) {
