@@ -87,11 +87,12 @@ struct Ring {
     float yOffset;
 };
 
-// Rings of latitude, each a circle of `segments`, joined into bands.
+// Rings of latitude, each a circle of `segments`, joined into bands. The seam's last column is the
+// first's position exactly, so welding can join them.
 void AddLatheRings(Mesh& mesh, const std::vector<Ring>& rings, float radius, int segments) {
     int rows = static_cast<int>(rings.size()) - 1;
     AddGrid(mesh, segments, rows, [&](int col, int row) {
-        float phi = TwoPi * static_cast<float>(col) / static_cast<float>(segments);
+        float phi = TwoPi * static_cast<float>(col % segments) / static_cast<float>(segments);
         const Ring& ring = rings[static_cast<size_t>(row)];
         Vec3 normal(std::sin(ring.theta) * std::cos(phi), std::cos(ring.theta),
                     std::sin(ring.theta) * std::sin(phi));
@@ -106,7 +107,7 @@ void AddLatheRings(Mesh& mesh, const std::vector<Ring>& rings, float radius, int
 void AddCap(Mesh& mesh, float y, float radius, bool facingUp, int segments) {
     Vec3 normal(0.0f, facingUp ? 1.0f : -1.0f, 0.0f);
     AddGrid(mesh, segments, 1, [&](int col, int row) {
-        float phi = TwoPi * static_cast<float>(col) / static_cast<float>(segments);
+        float phi = TwoPi * static_cast<float>(col % segments) / static_cast<float>(segments);
         float r = row == 0 ? 0.0f : radius;
         Vec3 position(r * std::cos(phi), y, r * std::sin(phi));
         return Vertex(position, normal, Vec2(0.5f + position.x, 0.5f + position.z));
@@ -224,7 +225,7 @@ std::shared_ptr<Mesh> MeshFactory::BuildCylinder(int segments) {
     constexpr float Radius = 0.5f;
     constexpr float HalfHeight = 1.0f;
     AddGrid(*mesh, segments, 1, [&](int col, int row) {
-        float phi = TwoPi * static_cast<float>(col) / static_cast<float>(segments);
+        float phi = TwoPi * static_cast<float>(col % segments) / static_cast<float>(segments);
         Vec3 normal(std::cos(phi), 0.0f, std::sin(phi));
         float y = row == 0 ? HalfHeight : -HalfHeight;
         return Vertex(normal * Radius + Vec3(0.0f, y, 0.0f), normal,
