@@ -139,7 +139,8 @@ void ArenaBuilder::BuildScoreboard(Platform::Engine& engine, ArenaParts& parts) 
     Platform::MeshRenderer::AddTo(board, meshes.Box(), assets.scoreboard);
     Object& frame = Make(engine, "Frame", &board, {0.0f, 0.0f, 0.1f});
     frame.SetLocalScale({1.06f, 1.12f, 0.9f});
-    Platform::MeshRenderer::AddTo(frame, meshes.Box(), assets.scoreboardFrame);
+    // The board hides the spectators behind it, which the renderer then skips.
+    Platform::MeshRenderer::AddTo(frame, meshes.Box(), assets.scoreboardFrame).occluder = true;
     parts.scoreboard = &board;
 
     // In the face's space one unit is FaceWidthStretch metres across and a metre high.

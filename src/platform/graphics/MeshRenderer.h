@@ -31,7 +31,9 @@ public:
     // Coarser meshes drawn instead while the object is small on the screen; none: always `mesh`.
     std::shared_ptr<const LodChain> lods;
     bool visible = true;
-    bool castsBlobShadow = false;  // a soft dark disc on the ground under the object
+    bool castsBlobShadow = false; // a soft dark disc on the ground under the object
+    // A solid, opaque box (its mesh's bounds filled): what lies wholly behind it is not drawn.
+    bool occluder = false;
     float blobShadowRadius = 0.0f; // metres; 0 sizes it from the object's bounds
 
     size_t MaterialCount() const { return _slots.size(); }

@@ -73,6 +73,23 @@ bool SceneRenderer::Create(GlslDialect dialect, std::string& error) {
 void SceneRenderer::Collect(const GraphicsWorld& world, const RenderView& view) {
     _opaque.clear();
     _blended.clear();
+    _occluders.clear();
+    for (MeshRenderer* renderer : world.Renderers()) {
+        if (!renderer->occluder || !renderer->visible || !renderer->mesh) {
+            continue;
+        }
+        bool opaque = true;
+        for (size_t s = 0; s < renderer->mesh->SubMeshCount(); ++s) {
+            const Material* material = renderer->MaterialForSubMesh(s);
+            opaque = opaque && (!material || !material->IsBlended());
+        }
+        ScreenOccluder occluder;
+        if (opaque &&
+            occluder.Set(renderer->mesh->GetBounds(), view.poses->LocalToWorld(renderer->GetObject()),
+                         view.viewProjection, view.cameraPosition, view.cameraForward)) {
+            _occluders.push_back(occluder);
+        }
+    }
     for (MeshRenderer* renderer : world.Renderers()) {
         if (!renderer->visible || !renderer->mesh || renderer->mesh->indices.empty()) {
             continue;
@@ -81,6 +98,14 @@ void SceneRenderer::Collect(const GraphicsWorld& world, const RenderView& view) 
         Bounds bounds = renderer->mesh->GetBounds().Transformed(model);
         float diameter = glm::length(bounds.Size());
         if (!view.Sees(bounds.Center(), 0.5f * diameter)) {
+            continue;
+        }
+        bool hidden = false;
+        for (const ScreenOccluder& occluder : _occluders) {
+            hidden = hidden || occluder.Hides(renderer->mesh->GetBounds(), model, view.viewProjection,
+                                              view.cameraPosition, view.cameraForward);
+        }
+        if (hidden) {
             continue;
         }
         float depth = glm::dot(bounds.Center() - view.cameraPosition, view.cameraForward);

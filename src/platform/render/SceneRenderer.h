@@ -4,6 +4,7 @@
 // then the blob shadows; then blended sub-meshes far to near.
 
 #include "platform/core/Math.h"
+#include "platform/graphics/ScreenOccluder.h"
 #include "platform/render/GlObject.h"
 #include "platform/render/GpuMeshCache.h"
 #include "platform/render/ShaderProgram.h"
@@ -88,6 +89,7 @@ private:
     GlBuffer _blobQuad;
     GlBuffer _blobInstances;
     size_t _blobCapacity = 0;
+    std::vector<ScreenOccluder> _occluders;
     std::vector<Item> _opaque;
     std::vector<Item> _blended;
     std::vector<Batch> _batches;
