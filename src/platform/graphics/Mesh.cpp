@@ -2,7 +2,7 @@
 
 #include <array>
 #include <atomic>
-#include <bit>
+#include <cstring>
 #include <map>
 
 namespace Platform {
@@ -50,7 +50,13 @@ SubMesh Mesh::GetSubMesh(size_t index) const {
 void Mesh::WeldVertices() {
     // Keyed on the bits, so only equal values merge and every triangle keeps its corners' values;
     // adding zero turns -0 into 0, which is the same value.
+    // memcpy rather than std::bit_cast, which the browser build's standard library lacks.
     using Key = std::array<uint32_t, 6>;
+    const auto bits = [](float value) {
+        uint32_t word = 0;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    };
     std::map<Key, uint32_t> kept;
     std::vector<uint32_t> remap(vertices.size());
     std::vector<MeshVertex> welded;
@@ -58,8 +64,8 @@ void Mesh::WeldVertices() {
         const MeshVertex& vertex = vertices[i];
         Key key;
         for (int axis = 0; axis < 3; ++axis) {
-            key[static_cast<size_t>(axis)] = std::bit_cast<uint32_t>(vertex.position[axis] + 0.0f);
-            key[static_cast<size_t>(axis) + 3] = std::bit_cast<uint32_t>(vertex.normal[axis] + 0.0f);
+            key[static_cast<size_t>(axis)] = bits(vertex.position[axis] + 0.0f);
+            key[static_cast<size_t>(axis) + 3] = bits(vertex.normal[axis] + 0.0f);
         }
         auto [found, added] = kept.emplace(key, static_cast<uint32_t>(welded.size()));
         if (added) {
