@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 
 namespace Platform {
 
@@ -19,6 +20,7 @@ public:
     ColorGradient() = default;
     // Keys in any order; more than MaxKeys is a building mistake and the rest are dropped.
     ColorGradient(std::initializer_list<Key> keys) : _keys(keys) {}
+    explicit ColorGradient(std::span<const Key> keys) : _keys(keys) {}
 
     // Linear between keys, the end colours held outside them.
     Vec4 Evaluate(float time) const;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 
 namespace Platform {
 
@@ -18,6 +19,7 @@ public:
     FloatCurve() = default;
     // Keys in any order; more than MaxKeys is a building mistake and the rest are dropped.
     FloatCurve(std::initializer_list<Key> keys) : _keys(keys) {}
+    explicit FloatCurve(std::span<const Key> keys) : _keys(keys) {}
     static FloatCurve Line(float from, float to) { return FloatCurve{{0.0f, from}, {1.0f, to}}; }
 
     // Linear between keys, the end values held outside them.

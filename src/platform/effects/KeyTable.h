@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 
 namespace Platform {
 
@@ -23,7 +24,8 @@ public:
 
     KeyTable() = default;
     // Keys in any order; more than MaxKeys is a building mistake and the rest are dropped.
-    KeyTable(std::initializer_list<Key> keys) {
+    KeyTable(std::initializer_list<Key> keys) : KeyTable(std::span<const Key>(keys.begin(), keys.size())) {}
+    explicit KeyTable(std::span<const Key> keys) {
         PLATFORM_ASSERT(keys.size() <= MaxKeys, "a curve or gradient holds at most eight keys");
         for (const Key& key : keys) {
             if (_count == MaxKeys) {
